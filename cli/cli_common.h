@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Shared plumbing of the atelion-cli verbs: argument parsing and exit codes.
+namespace atelion::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1; // the input was refused; message on stderr
+inline constexpr int kExitUsage = 2;
+
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Arguments of one verb: options ("--name value" or "--flag") and positional arguments.
+class Args
+{
+public:
+    // `valueOptions` lists the options that take a value (e.g. "-o", "--lang").
+    Args(std::vector<std::string> argv, const std::vector<std::string> &valueOptions);
+
+    bool flag(const std::string &name) const;
+    std::optional<std::string> value(const std::string &name) const;
+    const std::vector<std::string> &positional() const { return m_positional; }
+    // The n-th positional argument or a usage error naming `what`.
+    const std::string &require(std::size_t n, const char *what) const;
+    bool helpRequested() const { return flag("--help") || flag("-h"); }
+
+private:
+    std::vector<std::string> m_flags;
+    std::vector<std::pair<std::string, std::string>> m_values;
+    std::vector<std::string> m_positional;
+};
+
+// Escapes a UTF-8 text for a JSON string literal.
+std::string jsonEscape(const std::string &text);
+
+} // namespace atelion::cli

@@ -1,0 +1,65 @@
+// atelion-cli: the editor's core for scripts and production lines.
+#include "cli/verbs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+using namespace atelion::cli;
+
+struct Verb
+{
+    const char *name;
+    const char *synopsis;
+    int (*run)(const std::vector<std::string> &);
+};
+
+const Verb kVerbs[] = {
+    {"new", "new PROJECT.QV3                 create a new project", runNew},
+    {"info", "info PROJECT.QV3 [--json]       settings summary and pages", runInfo},
+};
+
+void printUsage(std::FILE *to)
+{
+    std::fprintf(to, "Usage: atelion-cli VERB [ARGS]   (atelion-cli VERB --help for details)\n\n");
+    for (const Verb &v : kVerbs) {
+        std::fprintf(to, "  %s\n", v.synopsis);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        printUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : kExitOk;
+    }
+    const std::vector<std::string> rest(argv + 2, argv + argc);
+    for (const Verb &v : kVerbs) {
+        if (std::strcmp(argv[1], v.name) != 0) {
+            continue;
+        }
+        for (const std::string &a : rest) {
+            if (a == "--help" || a == "-h") {
+                std::printf("Usage: atelion-cli %s\n", v.synopsis);
+                return kExitOk;
+            }
+        }
+        try {
+            return v.run(rest);
+        } catch (const UsageError &e) {
+            std::cerr << "atelion-cli " << v.name << ": " << e.what() << "\nUsage: atelion-cli "
+                      << v.synopsis << "\n";
+            return kExitUsage;
+        } catch (const std::exception &e) {
+            std::cerr << e.what() << "\n";
+            return kExitRefused;
+        }
+    }
+    std::cerr << "atelion-cli: unknown verb \"" << argv[1] << "\"\n";
+    printUsage(stderr);
+    return kExitUsage;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/cli_common.h"
+
+// One function per verb of atelion-cli; each parses its own arguments.
+namespace atelion::cli {
+
+int runNew(const std::vector<std::string> &argv);
+int runInfo(const std::vector<std::string> &argv);
+
+} // namespace atelion::cli

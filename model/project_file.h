@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/message.h"
+#include "model/settings_record.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// New, Open and Save of a project: the file is one zstd frame of records 0..L+1 of the page
+// store (L = highest used page). The dialogs belong to the editor; these operations take the
+// chosen path and return what to show.
+namespace atelion {
+
+inline constexpr const char *kUntitledProjectName = "QVP1.QV3";
+inline constexpr const char *kProjectExtension = ".QV3";
+inline constexpr const char *kBackupExtension = ".BAK";
+inline constexpr const char *kPictureExtension = ".PIC";
+inline constexpr const char *kMacroExtension = ".M";
+inline constexpr const char *kFirstPageName = "Window1";
+
+// Status bar texts of the file commands.
+inline constexpr const char *kStatusCompressing = " Start the compressed file, please wait......";
+inline constexpr const char *kStatusCompressed = " The compressed file success";
+inline constexpr const char *kStatusDecompressing = " To Decompress the file, please wait......";
+inline constexpr const char *kStatusDecompressed = " File decompression success";
+inline constexpr const char *kStatusOpened = " Open the file Success";
+
+Message memoryMessage();
+Message wrongVersionMessage();
+Message openFailedMessage(const std::string &path);
+
+struct FileOutcome
+{
+    bool ok = false;
+    Message message;    // what to show when not ok
+    std::string detail; // the technical cause, for the CLI and for logs
+};
+
+struct OpenResult
+{
+    FileOutcome outcome;
+    ReservedEntries reserved;
+    std::optional<int> currentPage; // lowest used page
+    int records = 0;                // records read from the file
+};
+
+// Where an untitled project is saved when the user chose `chosen`: ".QV3" is appended unless
+// present; the project gets a folder of its own named like the file.
+struct SaveTarget
+{
+    std::filesystem::path folder;
+    std::filesystem::path file;
+};
+SaveTarget resolveSaveName(const std::string &chosen);
+
+// A random four-digit system super password for a new project.
+std::string makeSuperPassword();
+
+// Fills the settings with the new-project defaults and creates page 1 "Window1".
+void newProject(PageStore &store, const std::string &password);
+
+struct SaveOptions
+{
+    bool backup = false; // copy the previous file to ".BAK" first
+};
+
+// Writes the project file atomically. Sets the check values and the reserved entries in
+// record 0. On failure the previous file is untouched.
+FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
+                        const ReservedEntries &reserved, SaveOptions options = {});
+
+// Loads a project file into the store (cleared first). On failure the store stays cleared.
+OpenResult openProject(PageStore &store, const std::filesystem::path &file);
+
+// Save As: copies the ".PIC" and ".M" sidecars of `from` to the names of `to`. Copy failures
+// are ignored; a copy onto the same file is skipped.
+void copySidecars(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// "<path less its last four characters>.BAK"
+std::filesystem::path backupPathFor(const std::filesystem::path &project);
+
+} // namespace atelion

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+// The project file's compression: one standard zstd frame, so `zstd -d` reads it as well.
+// Both directions stream and work in memory: no temporary files that other instances could
+// share or leave behind.
+namespace atelion {
+
+struct CompressionError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Level used for project files: zstd's default, a good balance for ~47 MB of mostly zeros.
+inline constexpr int kProjectCompressionLevel = 3;
+
+std::vector<std::uint8_t> ZipCompress(std::span<const std::uint8_t> raw,
+                                      int level = kProjectCompressionLevel);
+
+struct DecompressResult
+{
+    std::size_t bytesWritten = 0;
+    bool truncatedAtCapacity = false; // the frame holds more than `out` could take
+};
+
+// Decompresses one frame into `out`, never writing or allocating beyond it whatever the frame
+// claims. Content past out.size() is not decoded. Throws CompressionError on a damaged,
+// truncated or foreign input.
+DecompressResult ZipDecompression(std::span<const std::uint8_t> frame,
+                                  std::span<std::uint8_t> out);
+
+} // namespace atelion

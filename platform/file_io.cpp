@@ -1,0 +1,124 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace atelion {
+namespace {
+
+std::string errorText(const std::string &what, const std::filesystem::path &p)
+{
+    return what + " " + p.string() + ": " + std::strerror(errno);
+}
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path &target)
+{
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000);
+}
+
+struct Fd
+{
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+} // namespace
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+{
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        throw FileError(errorText("Cannot open", path));
+    }
+    struct stat st{};
+    if (::fstat(f.fd, &st) != 0) {
+        throw FileError(errorText("Cannot read", path));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        throw FileError("Not a file: " + path.string());
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        throw FileError("File too large: " + path.string());
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw FileError(errorText("Cannot read", path));
+        }
+        if (n == 0) {
+            bytes.resize(done); // the file shrank meanwhile
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes)
+{
+    const std::filesystem::path tmp = temporaryNameFor(path);
+    {
+        Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+        if (f.fd < 0) {
+            throw FileError(errorText("Cannot write", tmp));
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                const std::string message = errorText("Cannot write", tmp);
+                ::unlink(tmp.c_str());
+                throw FileError(message);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(f.fd) != 0) {
+            const std::string message = errorText("Cannot flush", tmp);
+            ::unlink(tmp.c_str());
+            throw FileError(message);
+        }
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const std::string message = errorText("Cannot replace", path);
+        ::unlink(tmp.c_str());
+        throw FileError(message);
+    }
+    // Make the rename itself durable.
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+    Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0) {
+        ::fsync(d.fd);
+    }
+}
+
+void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    writeFileAtomic(to, readFile(from));
+}
+
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+} // namespace atelion

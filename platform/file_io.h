@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+// Whole-file reads and crash-safe writes.
+namespace atelion {
+
+struct FileError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a whole file; refuses files larger than maxBytes instead of allocating for them.
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path,
+                                   std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+
+// Writes next to the target, flushes to disk and renames over it: the old file stays intact
+// until the new one is complete.
+void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+
+// Copies via a temporary name and rename, so an existing target is never half-written.
+void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// True when both paths name the same existing file.
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
+
+} // namespace atelion
