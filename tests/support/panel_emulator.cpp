@@ -31,8 +31,8 @@ std::vector<std::uint8_t> PanelEmulator::receivedImage(std::size_t size) const
 
 void PanelEmulator::onBytes(std::span<const std::uint8_t> bytes)
 {
-    const bool probeLine = m_line == m_probeLine;
-    const bool transferLine = m_line == m_transferLine;
+    const bool probeLine = anyLine || m_line == m_probeLine;
+    const bool transferLine = anyLine || m_line == m_transferLine;
     if (!probeLine && !transferLine) {
         return; // at a foreign speed or framing everything is noise
     }

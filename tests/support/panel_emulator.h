@@ -33,6 +33,9 @@ public:
     PanelEmulator(LineSettings probeLine, LineSettings transferLine);
 
     PanelFaults faults;
+    // Answer at any line settings (for a pseudo-terminal in another process, whose data bits and
+    // parity cannot be seen from this side).
+    bool anyLine = false;
 
     // What arrived: the status block and the 2048 data bytes at each status write.
     std::vector<std::array<std::uint16_t, kStatusRegisterCount>> statusBlocks;
