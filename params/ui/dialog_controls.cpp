@@ -28,6 +28,7 @@ QSpinBox *spin(const char *name, int min, int max, QWidget *parent)
     auto *s = new QSpinBox(parent);
     s->setObjectName(name);
     s->setRange(min, max);
+    s->setMinimumWidth(80); // room for five digits and the arrows
     return s;
 }
 

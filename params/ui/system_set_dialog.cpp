@@ -38,10 +38,14 @@ void setIndex(QComboBox *list, int index)
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
+// A list without a selection (a stored index the list does not offer, such as the default
+// kind 8 of a protocol with fewer word devices) keeps the stored value.
 template <typename T>
 void storeIndex(PageStore &store, Setting<T> setting, const QComboBox *list)
 {
-    set(store, setting, static_cast<T>(std::max(0, list->currentIndex())));
+    if (list->currentIndex() >= 0) {
+        set(store, setting, static_cast<T>(list->currentIndex()));
+    }
 }
 
 template <typename T>

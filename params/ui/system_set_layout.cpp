@@ -75,7 +75,7 @@ void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
                                 .replace('\r', '\n'));
     addRow(g, label("Link1PortLabel", u8("通讯端口:")), m_link1Port);
     m_protocol = combo("ProtocolList", {});
-    m_protocol->setMinimumContentsLength(16);
+    m_protocol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addRow(g, nullptr, m_protocol);
     m_link1Baud = combo("Link1BaudList", baudRates());
     addRow(g, label("Link1BaudLabel", u8("通讯速率:")), m_link1Baud);

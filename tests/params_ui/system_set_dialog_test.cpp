@@ -274,3 +274,19 @@ TEST_F(SystemSetTest, MissingProtocolTableIsADatabaseError)
 
 } // namespace
 } // namespace atelion::test
+
+namespace atelion::test {
+namespace {
+
+TEST_F(SystemSetTest, ListWithoutSelectionKeepsItsStoredIndex)
+{
+    // The default kind 8 of a new project: the protocol offers only two word devices.
+    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
+    dialog.load();
+    EXPECT_EQ(control<QComboBox>(dialog, "DefaultKindList")->currentIndex(), -1);
+    ASSERT_TRUE(dialog.store());
+    EXPECT_EQ(get(*store, s::FastReadDevice), 8u);
+}
+
+} // namespace
+} // namespace atelion::test
