@@ -126,9 +126,12 @@ void TSystemSetFor::LoadDeviceSort()
 {
     const auto names = atelion::LoadDeviceSort(m_protocolDb);
     m_protocol->clear();
+    int widest = 0;
     for (const std::string &name : names) {
         m_protocol->addItem(fromGbk(name));
+        widest = std::max(widest, m_protocol->fontMetrics().horizontalAdvance(fromGbk(name)));
     }
+    m_protocol->setMinimumWidth(widest + 40); // the whole name, beside the arrow
 }
 
 void TSystemSetFor::load()
@@ -207,6 +210,9 @@ void TSystemSetFor::load()
     m_fastWriteLength->setValue(value(st, s::FastWriteLength));
     m_fastWriteStart->setValue(value(st, s::FastWriteStart));
     applyAllRules();
+    if (!isVisible()) {
+        adjustSize(); // the protocol names decide the width
+    }
 }
 
 QString TSystemSetFor::validate() const
