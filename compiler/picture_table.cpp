@@ -26,6 +26,36 @@ std::string lower(std::string s)
     return s;
 }
 
+std::uint32_t le32(const Blob &b, std::size_t at)
+{
+    return b[at] | (static_cast<std::uint32_t>(b[at + 1]) << 8) | (static_cast<std::uint32_t>(b[at + 2]) << 16)
+           | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// An uncompressed bitmap must hold the rows its header announces; a header that lies about its
+// size would otherwise be decoded into a picture of made-up pixels.
+void checkBitmapSize(const Blob &pic, long long id)
+{
+    constexpr std::size_t kInfoHeaderEnd = 34; // through the compression field
+    constexpr std::uint32_t kUncompressed = 0;
+    if (pic.size() < kInfoHeaderEnd) {
+        return; // too short to be a bitmap: the decoder says so
+    }
+    const auto width = static_cast<std::int32_t>(le32(pic, 18));
+    const auto height = static_cast<std::int32_t>(le32(pic, 22));
+    const std::uint32_t bits = pic[28] | (pic[29] << 8);
+    if (le32(pic, 30) != kUncompressed || width <= 0 || height == 0 || bits == 0) {
+        return;
+    }
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t needed = le32(pic, 10) + stride * rows;
+    if (needed > pic.size()) {
+        throw pictureError(id, "the bitmap announces " + std::to_string(width) + " x " + std::to_string(rows)
+                                   + " pixels but holds only " + std::to_string(pic.size()) + " bytes");
+    }
+}
+
 // Decodes one row, or nothing for a row that is neither a bitmap nor a JPEG picture.
 std::optional<RgbImage> decodeRow(const DbRow &row, long long id)
 {
@@ -34,6 +64,9 @@ std::optional<RgbImage> decodeRow(const DbRow &row, long long id)
         return std::nullopt;
     }
     const Blob pic = row.blob("Pic");
+    if (ext == ".bmp") {
+        checkBitmapSize(pic, id);
+    }
     try {
         return ext == ".bmp" ? decodeBmp(pic) : decodeJpeg(pic);
     } catch (const PictureError &e) {
