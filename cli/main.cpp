@@ -33,6 +33,9 @@ const Verb kVerbs[] = {
                  "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
                  "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
+    {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error", runCheck},
+    {"compile", "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
+     runCompile},
 };
 
 void printUsage(std::FILE *to)

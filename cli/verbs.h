@@ -9,5 +9,7 @@ int runNew(const std::vector<std::string> &argv);
 int runInfo(const std::vector<std::string> &argv);
 int runMacro(const std::vector<std::string> &argv);
 int runPictures(const std::vector<std::string> &argv);
+int runCheck(const std::vector<std::string> &argv);
+int runCompile(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli
