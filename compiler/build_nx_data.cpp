@@ -40,7 +40,7 @@ Message compilerFailedMessage()
 ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &project)
 {
     ImageBuild build;
-    ImageWriter out(kMaxImageSize + 1024);
+    ImageWriter out(kMaxImageSize + 1024); // grows past the limit; the size is checked at the end
     out.padTo(image::FirstPageBlock);
     writeProjectHeader(out, store);
     out.patchU8(image::Signature, kSignature[0]);

@@ -12,18 +12,6 @@ void ImageWriter::padTo(std::size_t offset)
     }
 }
 
-void ImageWriter::u16(std::uint32_t v)
-{
-    u8(v);
-    u8(v >> 8);
-}
-
-void ImageWriter::u32(std::uint32_t v)
-{
-    u16(v);
-    u16(v >> 16);
-}
-
 void ImageWriter::truncatedWord(long long v)
 {
     u8(static_cast<std::uint32_t>(v));

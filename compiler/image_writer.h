@@ -20,8 +20,17 @@ public:
     void padTo(std::size_t offset);
 
     void u8(std::uint32_t v) { m_bytes.push_back(static_cast<std::uint8_t>(v)); }
-    void u16(std::uint32_t v);
-    void u32(std::uint32_t v);
+    void u16(std::uint32_t v)
+    {
+        const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+        m_bytes.insert(m_bytes.end(), b, b + 2);
+    }
+    void u32(std::uint32_t v)
+    {
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+        m_bytes.insert(m_bytes.end(), b, b + 4);
+    }
     void bytes(std::span<const std::uint8_t> b) { m_bytes.insert(m_bytes.end(), b.begin(), b.end()); }
     // Low byte of v, then the low byte of v / 256 truncated toward zero (-1 gives FF 00).
     void truncatedWord(long long v);

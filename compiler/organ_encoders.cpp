@@ -6,6 +6,7 @@
 #include "organs/organ_types.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace atelion {
@@ -203,6 +204,17 @@ constexpr Layout kLayouts[] = {
     {organ::BitSwitch, kBitSwitch},
 };
 
+// The layout of each type code, found by indexing instead of searching.
+constexpr std::array<std::span<const Field>, organ::MaxCode + 1> layoutsByType()
+{
+    std::array<std::span<const Field>, organ::MaxCode + 1> byType{};
+    for (const Layout &l : kLayouts) {
+        byType[static_cast<std::size_t>(l.type)] = l.fields;
+    }
+    return byType;
+}
+constexpr auto kLayoutByType = layoutsByType();
+
 constexpr std::uint32_t kTrendSamplesMin = 2;
 constexpr std::uint32_t kTrendSamplesMax = 63;
 constexpr std::uint32_t kTrendMarkFormatMax = 2;
@@ -332,15 +344,16 @@ void encodeOrgan(OrganContext &c, int type)
     case organ::Time: expandTime(c); return;
     default: break;
     }
-    for (const Layout &layout : kLayouts) {
-        if (layout.type != type) {
-            continue;
-        }
-        c.counts.add(type);
-        for (const Field &f : layout.fields) {
-            writeField(c, type, f);
-        }
+    if (type <= 0 || type > organ::MaxCode) {
         return;
+    }
+    const std::span<const Field> fields = kLayoutByType[static_cast<std::size_t>(type)];
+    if (fields.empty()) {
+        return; // no encoder: no bytes, no count
+    }
+    c.counts.add(type);
+    for (const Field &f : fields) {
+        writeField(c, type, f);
     }
 }
 
