@@ -70,7 +70,7 @@ StateText stateText(const OrganContext &c, int list, int i)
 {
     StateText t;
     const auto entry = PoolIndex(c.slot, list, i);
-    const std::string_view stored = entry ? c.store.text(c.page, col::OrganTextPool, *entry) : std::string_view{};
+    const std::string_view stored = entry ? c.text(col::OrganTextPool, *entry) : std::string_view{};
     if (stored.empty()) {
         // "空" + n in list one, "N" + n in list two (n = i - 1, at most 99).
         const std::string_view prefix = list == 1 ? kEmptyStateOne : kEmptyStateTwo;

@@ -256,7 +256,7 @@ std::uint32_t packed(const OrganContext &c, int type, std::span<const Term> term
 
 void textField(const OrganContext &c, TextColumn column, const char *defaultText)
 {
-    const std::string_view stored = c.store.text(c.page, column, c.slot);
+    const std::string_view stored = c.text(column);
     c.out.text(stored.empty() && defaultText != nullptr ? std::string_view(defaultText) : stored);
 }
 

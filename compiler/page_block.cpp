@@ -70,7 +70,7 @@ void writePageBlock(ImageWriter &out, PageStore &store, int page)
         if (type == 0) {
             continue;
         }
-        OrganContext c{store, page, slot, protocol, out, counts};
+        OrganContext c{store, page, slot, protocol, out, counts, store.record(page).data()};
         encodeOrgan(c, type);
     }
     for (int t = 1; t <= image::CountedTypes; ++t) {
