@@ -39,6 +39,9 @@ const Verb kVerbs[] = {
     {"flash", "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
               "                                  replace the panel's firmware through its bootloader",
      runFlash},
+    {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error", runCheck},
+    {"compile", "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
+     runCompile},
 };
 
 void printUsage(std::FILE *to)

@@ -195,7 +195,8 @@ RgbImage decodeBmp(std::span<const std::uint8_t> bytes)
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());
     }
-    checkSize(w, h, "Bitmap");
+    // A top-down bitmap stores a negative height; stb_image's info call passes it through.
+    checkSize(w, h < 0 ? -static_cast<long long>(h) : h, "Bitmap");
     stbi_uc *pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 3);
     if (pixels == nullptr) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());
