@@ -1,7 +1,6 @@
 #include "platform/picture_codec.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -81,7 +80,9 @@ void jpegProgress(j_common_ptr cinfo)
     auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (cinfo->is_decompressor && d->input_scan_number > kMaxJpegScans) {
         auto *errors = reinterpret_cast<JpegErrors *>(cinfo->err);
-        std::snprintf(errors->message, sizeof errors->message, "too many scans");
+        constexpr char kTooMany[] = "too many scans";
+        static_assert(sizeof kTooMany <= sizeof errors->message);
+        std::memcpy(errors->message, kTooMany, sizeof kTooMany);
         std::longjmp(errors->jump, 1);
     }
 }
