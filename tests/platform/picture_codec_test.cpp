@@ -61,6 +61,12 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
     auto jpeg = encodeJpeg(gradient(16, 16));
     auto headOnlyJpeg = jpeg;
     headOnlyJpeg.resize(20);
+    auto cutJpeg = encodeJpeg(gradient(64, 64));
+    cutJpeg.resize(cutJpeg.size() * 2 / 3);
+    // Found by fuzzing: a few hundred bytes announcing 15076 x 521 pixels.
+    auto bigClaimBmp = bmp;
+    putLe32(bigClaimBmp, 18, 15076);
+    putLe32(bigClaimBmp, 22, 521);
 
     struct Case
     {
@@ -78,6 +84,8 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
         {"JPEG given to the bitmap decoder", jpeg, false},
         {"bitmap given to the JPEG decoder", bmp, true},
         {"JPEG without its frame", headOnlyJpeg, true},
+        {"JPEG cut inside its scan data", cutJpeg, true},
+        {"bitmap announcing more pixels than it holds", bigClaimBmp, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
