@@ -33,6 +33,12 @@ const Verb kVerbs[] = {
                  "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
                  "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
+    {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
+    {"download", "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
+     runDownload},
+    {"flash", "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
+              "                                  replace the panel's firmware through its bootloader",
+     runFlash},
 };
 
 void printUsage(std::FILE *to)
