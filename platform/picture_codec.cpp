@@ -199,7 +199,7 @@ std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at)
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-// An uncompressed bitmap must hold every row its header announces; otherwise a few hundred
+// A bitmap must be uncompressed and hold every row its header announces; otherwise a few hundred
 // bytes could make the decoder build a picture of millions of pixels out of nothing.
 void checkBmpDataLength(std::span<const std::uint8_t> bytes, int width, int height)
 {
@@ -214,9 +214,12 @@ void checkBmpDataLength(std::span<const std::uint8_t> bytes, int width, int heig
     } else {
         throw PictureError("Bitmap header is cut short");
     }
-    constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
-    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) {
-        return; // compressed forms carry fewer bytes than pixels
+    // Only the uncompressed forms are decoded. Checked here because the decoder reads the field
+    // as a signed number and lets values of 2^31 and above through.
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3;
+    if (compression != kRgb && compression != kBitFields) {
+        throw PictureError("Bitmap compression " + std::to_string(compression)
+                           + " is not supported");
     }
     const unsigned long long stride =
         (static_cast<unsigned long long>(width) * bitsPerPixel + 31) / 32 * 4;

@@ -67,6 +67,11 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
     auto bigClaimBmp = bmp;
     putLe32(bigClaimBmp, 18, 15076);
     putLe32(bigClaimBmp, 22, 521);
+    // Found by fuzzing too: a compression field of 2^31 and above is taken as uncompressed.
+    auto oddCompressionBmp = bmp;
+    putLe32(oddCompressionBmp, 30, 0xC5000000);
+    auto rleBmp = bmp;
+    putLe32(rleBmp, 30, 1);
 
     struct Case
     {
@@ -86,6 +91,8 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
         {"JPEG without its frame", headOnlyJpeg, true},
         {"JPEG cut inside its scan data", cutJpeg, true},
         {"bitmap announcing more pixels than it holds", bigClaimBmp, false},
+        {"bitmap with compression 0xC5000000", oddCompressionBmp, false},
+        {"run-length compressed bitmap", rleBmp, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
