@@ -1,7 +1,9 @@
+#include "compiler/compile_check.h"
 #include "macro/label_check.h"
 #include "macro/macro_table.h"
 #include "model/project_file.h"
 #include "organs/picture_library.h"
+#include "params/device_lists.h"
 #include "platform/data_dir.h"
 #include "platform/text_codec.h"
 #include "tests/support/scratch_dir.h"
@@ -49,6 +51,16 @@ TEST_F(ExampleProjectTest, EveryOrganTypeAppears)
     EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 25, 26, 27, 34}));
     EXPECT_EQ(get(m_store, settings::InitialPage), 1u);
     EXPECT_EQ(gbkToUtf8(m_store.pageAttr(2, attr::Name)), "运行画面");
+}
+
+TEST_F(ExampleProjectTest, PassesTheCompileCheck)
+{
+    const DeviceLists lists = ProInitialize(m_store);
+    const CheckResult check = StartCheck(m_store, lists);
+    for (const CheckRow &row : check.rows) {
+        ADD_FAILURE() << "page " << row.page << " slot " << row.slot << ": " << row.text().en;
+    }
+    EXPECT_FALSE(check.registersClamped);
 }
 
 TEST_F(ExampleProjectTest, AlarmsInBothLanguages)
