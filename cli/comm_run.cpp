@@ -2,6 +2,7 @@
 
 #include "cli/cli_common.h"
 #include "comm/port_mapping.h"
+#include "comm/termios_device.h"
 
 #include <atomic>
 #include <csignal>
@@ -57,11 +58,14 @@ void choosePort(TQorCommDriver &port, const std::string &argument)
     }
 }
 
-int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
+int runCommSession(const std::string &portArgument, const CommSession &session,
                    bool printProgress)
 {
-    InterruptAsCancel interrupt;
     SystemClock clock;
+    TermiosDevice device;
+    TQorCommDriver port(device, clock);
+    choosePort(port, portArgument);
+    InterruptAsCancel interrupt;
     int lastProgress = -1;
     SessionHooks hooks{clock, g_stop, {},
                        [](const Message &label) { std::cout << label.en << std::endl; },
@@ -71,14 +75,13 @@ int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
                            }
                            lastProgress = percent;
                        }};
-    const SessionResult result = session(hooks);
+    const SessionResult result = session(port, hooks);
+    port.Close();
     if (result.outcome == SessionOutcome::Finished) {
         return kExitOk;
     }
-    if (!result.boxText.empty()) {
-        std::cerr << result.boxText.en << "\n";
-    }
-    std::cerr << result.label.en << "\n";
+    // A message box stands for the label where there is one (a port that cannot be opened).
+    std::cerr << (result.boxText.empty() ? result.label.en : result.boxText.en) << "\n";
     return kExitRefused;
 }
 

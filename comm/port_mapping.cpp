@@ -27,7 +27,7 @@ std::string lower(std::string s)
 
 } // namespace
 
-std::filesystem::path programConfigFile()
+std::filesystem::path portMappingIniFile()
 {
     std::filesystem::path base;
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
@@ -85,7 +85,7 @@ std::optional<int> parseComPortName(const std::string &name)
 
 std::string comPortDevice(int n)
 {
-    const auto configured = readPortSection(programConfigFile());
+    const auto configured = readPortSection(portMappingIniFile());
     if (const auto it = configured.find(n); it != configured.end()) {
         return it->second;
     }

@@ -9,8 +9,9 @@
 // environment variable ATELION_COMn, else /dev/ttyS(n-1).
 namespace atelion {
 
-// $XDG_CONFIG_HOME/Atelion/Atelion.ini, else ~/.config/Atelion/Atelion.ini.
-std::filesystem::path programConfigFile();
+// Atelion.ini, read here for its [ports] section only: $XDG_CONFIG_HOME/Atelion/Atelion.ini,
+// else ~/.config/Atelion/Atelion.ini.
+std::filesystem::path portMappingIniFile();
 
 // The COMn entries (n = 1..8) of the [ports] section of an INI file; nothing when it is missing.
 std::map<int, std::string> readPortSection(const std::filesystem::path &iniFile);

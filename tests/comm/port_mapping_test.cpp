@@ -72,10 +72,10 @@ TEST_F(PortMappingFiles, MissingIniFallsBack)
 
 TEST_F(PortMappingFiles, ConfigFolderFollowsXdgThenHome)
 {
-    EXPECT_EQ(programConfigFile(), m_dir / "Atelion" / "Atelion.ini");
+    EXPECT_EQ(portMappingIniFile(), m_dir / "Atelion" / "Atelion.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(programConfigFile(), std::filesystem::path("/home/someone/.config/Atelion/Atelion.ini"));
+    EXPECT_EQ(portMappingIniFile(), std::filesystem::path("/home/someone/.config/Atelion/Atelion.ini"));
 }
 
 } // namespace

@@ -292,6 +292,23 @@ TEST(SerialPortOnPty, ClosingLeavesNoDescriptorAndAllowsReopen)
     EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
+TEST(SerialPortOnPty, OpenPortIsExclusive)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root opens exclusive terminals anyway";
+    }
+    Pty pty;
+    TermiosDevice device;
+    SystemClock clock;
+    TQorCommDriver port(device, clock);
+    port.SetDevicePath(pty.path);
+    ASSERT_TRUE(port.Open());
+    TermiosDevice second;
+    EXPECT_THROW(second.open(pty.path), SerialError);
+    port.Close();
+    EXPECT_NO_THROW(second.open(pty.path)); // the mark is gone with the close
+}
+
 TEST(SerialPortOnPty, MissingOrNonTerminalDevicesAreRefused)
 {
     struct Case
