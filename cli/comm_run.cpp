@@ -26,7 +26,9 @@ public:
     InterruptAsCancel()
     {
         g_stop = false;
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &m_previous);
@@ -41,8 +43,12 @@ public:
     InterruptAsCancel &operator=(const InterruptAsCancel &) = delete;
 
 private:
-    struct sigaction m_previous{};
-    struct sigaction m_previousTerm{};
+    struct sigaction m_previous
+    {
+    };
+    struct sigaction m_previousTerm
+    {
+    };
 };
 
 } // namespace
@@ -58,8 +64,7 @@ void choosePort(TQorCommDriver &port, const std::string &argument)
     }
 }
 
-int runCommSession(const std::string &portArgument, const CommSession &session,
-                   bool printProgress)
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress)
 {
     SystemClock clock;
     TermiosDevice device;
@@ -67,7 +72,9 @@ int runCommSession(const std::string &portArgument, const CommSession &session,
     choosePort(port, portArgument);
     InterruptAsCancel interrupt;
     int lastProgress = -1;
-    SessionHooks hooks{clock, g_stop, {},
+    SessionHooks hooks{clock,
+                       g_stop,
+                       {},
                        [](const Message &label) { std::cout << label.en << std::endl; },
                        [&lastProgress, printProgress](int percent) {
                            if (printProgress && percent != lastProgress && percent != 0) {

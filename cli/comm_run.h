@@ -19,7 +19,6 @@ using CommSession = std::function<SessionResult(TQorCommDriver &, SessionHooks &
 // label (in English) on stdout, and the progress too when the labels do not show it; Ctrl+C sets
 // the stop flag. The port is closed at the end. Returns the exit code: 0 finished, 1 failed or
 // cancelled (the final label on stderr).
-int runCommSession(const std::string &portArgument, const CommSession &session,
-                   bool printProgress);
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress);
 
 } // namespace atelion::cli

@@ -20,10 +20,12 @@ const Verb kVerbs[] = {
     {"new", "new PROJECT.QV3                 create a new project", runNew},
     {"info", "info PROJECT.QV3 [--json]       settings summary and pages", runInfo},
     {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
-    {"download", "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
+    {"download",
+     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
      runDownload},
-    {"flash", "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
-              "                                  replace the panel's firmware through its bootloader",
+    {"flash",
+     "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
+     "                                  replace the panel's firmware through its bootloader",
      runFlash},
 };
 

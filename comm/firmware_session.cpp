@@ -27,8 +27,9 @@ Message boxText(const std::string &port)
 {
     return {"当前串口号 " + port + " 已经被占用，或其它错误 ！" + "\r" +
                 "请选择其它串口，或检查串口设置是否正确。",
-            "The serial port " + port + " is in use, or another error occurred!\nChoose another "
-                                        "port, or check the port settings."};
+            "The serial port " + port +
+                " is in use, or another error occurred!\nChoose another "
+                "port, or check the port settings."};
 }
 
 } // namespace
@@ -73,8 +74,7 @@ std::vector<std::uint8_t> addressFrame(std::uint32_t address)
 
 FirmwareSession::FirmwareSession(TQorCommDriver &port, SessionHooks hooks)
     : m_port(port), m_hooks(std::move(hooks))
-{
-}
+{}
 
 void FirmwareSession::setLabel(const Message &text)
 {

@@ -18,9 +18,13 @@ TEST(PortMapping, ParsesComPortNames)
         std::optional<int> number;
     };
     const Case cases[] = {
-        {"first", "COM1", 1}, {"last", "COM8", 8}, {"lower case", "com3", 3},
-        {"beyond eight", "COM9", std::nullopt}, {"zero", "COM0", std::nullopt},
-        {"two digits", "COM10", std::nullopt}, {"device path", "/dev/ttyS0", std::nullopt},
+        {"first", "COM1", 1},
+        {"last", "COM8", 8},
+        {"lower case", "com3", 3},
+        {"beyond eight", "COM9", std::nullopt},
+        {"zero", "COM0", std::nullopt},
+        {"two digits", "COM10", std::nullopt},
+        {"device path", "/dev/ttyS0", std::nullopt},
         {"empty", "", std::nullopt},
     };
     for (const Case &c : cases) {
@@ -75,7 +79,8 @@ TEST_F(PortMappingFiles, ConfigFolderFollowsXdgThenHome)
     EXPECT_EQ(portMappingIniFile(), m_dir / "Atelion" / "Atelion.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(portMappingIniFile(), std::filesystem::path("/home/someone/.config/Atelion/Atelion.ini"));
+    EXPECT_EQ(portMappingIniFile(),
+              std::filesystem::path("/home/someone/.config/Atelion/Atelion.ini"));
 }
 
 } // namespace

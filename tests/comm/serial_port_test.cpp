@@ -1,5 +1,6 @@
 // The serial driver over a device in memory (failures on demand) and over a pseudo-terminal.
 #include "comm/serial_port.h"
+#include "comm/termios_custom_baud.h"
 #include "comm/termios_device.h"
 #include "tests/support/emulated_clock.h"
 #include "tests/support/fake_serial_device.h"
@@ -243,6 +244,22 @@ TEST(SerialPortOnPty, EverySettingOpensAndReopens)
                 port.Close();
             }
         }
+    }
+}
+
+TEST(SerialPortOnPty, EverySpeedReachesTheDevice)
+{
+    Pty pty;
+    TermiosDevice device;
+    SystemClock clock;
+    TQorCommDriver port(device, clock);
+    port.SetDevicePath(pty.path);
+    ASSERT_TRUE(port.Open());
+    for (int b = br110; b <= br115200; ++b) {
+        SCOPED_TRACE(baudRate(TComPortBaudRate(b)));
+        port.SetComPortSpeed(TComPortBaudRate(b)); // re-applied at once while open
+        ASSERT_TRUE(port.IsOpen()) << port.LastError();
+        EXPECT_EQ(detail::currentBaud(pty.slave), baudRate(TComPortBaudRate(b)));
     }
 }
 
