@@ -81,6 +81,11 @@ SessionResult DownloadSession::run(std::span<const std::uint8_t> image)
     if (!synchronise()) {
         return end(SessionOutcome::Failed); // the port stays open until the caller closes it
     }
+    return transfer(image);
+}
+
+SessionResult DownloadSession::transfer(std::span<const std::uint8_t> image)
+{
     if (m_hooks.onProgress) {
         m_hooks.onProgress(0);
     }
