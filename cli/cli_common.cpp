@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 namespace atelion::cli {
 
@@ -45,6 +46,13 @@ const std::string &Args::require(std::size_t n, const char *what) const
         throw UsageError(std::string("missing ") + what);
     }
     return m_positional[n];
+}
+
+void printMessage(std::ostream &to, const std::string &text)
+{
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '\r', '\n');
+    to << out << "\n";
 }
 
 std::string jsonEscape(const std::string &text)

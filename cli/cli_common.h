@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,9 @@ private:
     std::vector<std::pair<std::string, std::string>> m_values;
     std::vector<std::string> m_positional;
 };
+
+// Prints a message for a terminal: the English text, its "\r" line breaks as newlines.
+void printMessage(std::ostream &to, const std::string &text);
 
 // Escapes a UTF-8 text for a JSON string literal.
 std::string jsonEscape(const std::string &text);

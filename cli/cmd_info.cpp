@@ -80,7 +80,8 @@ int runInfo(const std::vector<std::string> &argv)
     PageStore store;
     const OpenResult opened = openProject(store, path);
     if (!opened.outcome.ok) {
-        std::cerr << opened.outcome.message.en << "\n";
+        printMessage(std::cerr, opened.outcome.message.en);
+        std::cerr << "Detail: " << opened.outcome.detail << "\n";
         return kExitRefused;
     }
     const auto pages = summarizePages(store);

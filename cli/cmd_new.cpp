@@ -14,7 +14,8 @@ int runNew(const std::vector<std::string> &argv)
     newProject(store, makeSuperPassword());
     const FileOutcome outcome = saveProject(store, path, ReservedEntries{});
     if (!outcome.ok) {
-        std::cerr << outcome.message.en << "\n";
+        printMessage(std::cerr, outcome.message.en);
+        std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
     }
     std::cout << "Created " << path << "\n";

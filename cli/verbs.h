@@ -7,5 +7,10 @@ namespace atelion::cli {
 
 int runNew(const std::vector<std::string> &argv);
 int runInfo(const std::vector<std::string> &argv);
+int runMacro(const std::vector<std::string> &argv);
+int runPictures(const std::vector<std::string> &argv);
+int runPorts(const std::vector<std::string> &argv);
+int runDownload(const std::vector<std::string> &argv);
+int runFlash(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli

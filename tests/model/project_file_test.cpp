@@ -278,6 +278,22 @@ TEST_F(ProjectFileTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
+TEST_F(ProjectFileTest, SaveAndOpenLeaveNothingInTheSharedTempFolder)
+{
+    // Another instance's G1/G2 files must never be picked up: nothing goes through TempDir.
+    const auto runtime = m_dir / "runtime";
+    std::filesystem::create_directory(runtime);
+    const char *old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    auto store = richStore({1});
+    const auto file = m_dir / "a.QV3";
+    const bool ok = saveProject(*store, file, {}).ok && openProject(*store, file).outcome.ok;
+    old ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::is_empty(runtime));
+}
+
 TEST_F(ProjectFileTest, SaveIntoMissingFolderFails)
 {
     auto store = richStore({1});

@@ -1,0 +1,133 @@
+#include "macro/macro_table.h"
+
+#include "model/record_db.h"
+#include "platform/file_io.h"
+#include "platform/temp_dir.h"
+#include "platform/text_codec.h"
+
+#include <limits>
+#include <unistd.h>
+
+namespace atelion {
+namespace {
+
+constexpr const char *kMacroSchema =
+    "create table Mac(OPt INTEGER, BIT INTEGER, A1t INTEGER, A1v INTEGER, A2t INTEGER, "
+    "A2v INTEGER, A3t INTEGER, A3v INTEGER, Comment BLOB)";
+
+template <typename T>
+T fieldValue(const DbRow &row, const char *column, int line)
+{
+    const long long v = row.integer(column);
+    if (v < 0 || v > static_cast<long long>(std::numeric_limits<T>::max())) {
+        throw DbError("Macro line " + std::to_string(line + 1) + ": " + column + " = "
+                      + std::to_string(v) + " does not fit");
+    }
+    return static_cast<T>(v);
+}
+
+MacroLine lineFromRow(const DbRow &row, int line)
+{
+    MacroLine l;
+    l.code = fieldValue<std::uint8_t>(row, "OPt", line);
+    l.bits = fieldValue<std::uint8_t>(row, "BIT", line);
+    l.a1t = fieldValue<std::uint8_t>(row, "A1t", line);
+    l.a1v = fieldValue<std::uint16_t>(row, "A1v", line);
+    l.a2t = fieldValue<std::uint8_t>(row, "A2t", line);
+    l.a2v = fieldValue<std::uint16_t>(row, "A2v", line);
+    l.a3t = fieldValue<std::uint8_t>(row, "A3t", line);
+    l.a3v = fieldValue<std::uint16_t>(row, "A3v", line);
+    l.comment = std::string(cutGbk(row.text("Comment"), kMacroCommentCapacity));
+    return l;
+}
+
+DbFields rowFromLine(const MacroLine &l)
+{
+    return {{"OPt", static_cast<long long>(l.code)},  {"BIT", static_cast<long long>(l.bits)},
+            {"A1t", static_cast<long long>(l.a1t)},   {"A1v", static_cast<long long>(l.a1v)},
+            {"A2t", static_cast<long long>(l.a2t)},   {"A2v", static_cast<long long>(l.a2v)},
+            {"A3t", static_cast<long long>(l.a3t)},   {"A3v", static_cast<long long>(l.a3v)},
+            {"Comment", Blob(l.comment.begin(), l.comment.end())}};
+}
+
+// Copies the template when the project has no macro database yet.
+std::filesystem::path ensureMacroDb(const std::filesystem::path &project)
+{
+    const std::filesystem::path file = macroDbPathFor(project);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        copyFileAtomic(ensureMacroTemplate(), file);
+    }
+    return file;
+}
+
+} // namespace
+
+std::filesystem::path macroDbPathFor(const std::filesystem::path &project)
+{
+    std::filesystem::path file = project;
+    file.replace_extension(".M");
+    return file;
+}
+
+std::filesystem::path ensureMacroTemplate()
+{
+    const std::filesystem::path file = TempDir() / kMacroTemplateName;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        return file;
+    }
+    // Built under a private name and renamed, so another instance never sees half a template.
+    const std::filesystem::path building =
+        TempDir() / (std::string(kMacroTemplateName) + "." + std::to_string(getpid()) + ".new");
+    std::filesystem::remove(building, ec);
+    try {
+        RecordDb::create(building, kMacroSchema);
+    } catch (...) {
+        std::filesystem::remove(building, ec);
+        throw;
+    }
+    std::filesystem::rename(building, file, ec);
+    if (ec) {
+        std::filesystem::remove(building, ec);
+        throw DbError("Cannot create the macro template " + file.string() + ": " + ec.message());
+    }
+    return file;
+}
+
+MacroLoadResult loadMacroTable(const std::filesystem::path &project)
+{
+    const RecordDb db(ensureMacroDb(project), kMacroDbPassword, true);
+    const std::vector<DbRow> rows = db.select(kMacroTable);
+    MacroLoadResult result;
+    result.truncated = rows.size() > static_cast<std::size_t>(kMacroLineCount);
+    const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(kMacroLineCount));
+    for (std::size_t i = 0; i < count; ++i) {
+        result.table[i] = lineFromRow(rows[i], static_cast<int>(i));
+    }
+    return result;
+}
+
+void saveMacroTable(const std::filesystem::path &project, const MacroTable &table)
+{
+    RecordDb db(ensureMacroDb(project), kMacroDbPassword);
+    const int last = lastUsedLine(table);
+    db.transaction([&] {
+        db.deleteAll(kMacroTable);
+        for (int i = 0; i <= last; ++i) {
+            db.append(kMacroTable, rowFromLine(table[static_cast<std::size_t>(i)]));
+        }
+    });
+}
+
+int lastUsedLine(const MacroTable &table)
+{
+    for (int i = kMacroLineCount - 1; i >= 0; --i) {
+        if (table[static_cast<std::size_t>(i)].code != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace atelion

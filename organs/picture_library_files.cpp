@@ -1,0 +1,98 @@
+// How a picture library file comes to exist: the template with the system picture, and the
+// takeover of an older library file.
+#include "organs/picture_library.h"
+
+#include "platform/file_io.h"
+#include "platform/temp_dir.h"
+
+#include <unistd.h>
+
+namespace atelion {
+namespace {
+
+constexpr const char *kPictureSchema =
+    "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Ext TEXT, Pic BLOB, "
+    "Folder INTEGER, BMark INTEGER, Pass TEXT, Note TEXT)";
+constexpr const char *kSystemPictureName = "System.bmp";
+constexpr int kSystemPictureSide = 32;
+
+// The system picture: a framed chequered square, small enough to cost nothing in an image.
+RgbImage systemPicture()
+{
+    RgbImage image{kSystemPictureSide, kSystemPictureSide, {}};
+    for (int y = 0; y < kSystemPictureSide; ++y) {
+        for (int x = 0; x < kSystemPictureSide; ++x) {
+            const bool frame = x == 0 || y == 0 || x == kSystemPictureSide - 1
+                               || y == kSystemPictureSide - 1;
+            const bool dark = frame || ((x / 8 + y / 8) % 2 == 0);
+            const std::uint8_t v = dark ? 0x30 : 0xE0;
+            image.rgb.insert(image.rgb.end(), {v, v, static_cast<std::uint8_t>(frame ? 0xC0 : v)});
+        }
+    }
+    return image;
+}
+
+std::size_t rowCount(const std::filesystem::path &file)
+{
+    const RecordDb db(file, kPictureDbPassword, true);
+    if (!db.hasTable(kPictureTable)) {
+        throw DbError(file.string() + " holds no picture table");
+    }
+    return db.select(kPictureTable).size();
+}
+
+} // namespace
+
+std::filesystem::path ensurePictureTemplate()
+{
+    const std::filesystem::path file = TempDir() / kPictureTemplateName;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        return file;
+    }
+    // Built under a private name and renamed, so another instance never sees half a template.
+    const std::filesystem::path building =
+        TempDir() / (std::string(kPictureTemplateName) + "." + std::to_string(getpid()) + ".new");
+    std::filesystem::remove(building, ec);
+    try {
+        RecordDb db = RecordDb::create(building, kPictureSchema);
+        const std::vector<std::uint8_t> bytes = encodeBmp(systemPicture());
+        db.append(kPictureTable, {{"ID", static_cast<long long>(kSystemPictureId)},
+                                  {"PID", static_cast<long long>(kListedPid)},
+                                  {"FName", std::string(kSystemPictureName)},
+                                  {"Ext", std::string(".bmp")},
+                                  {"Pic", Blob(bytes.begin(), bytes.end())},
+                                  {"Folder", 0LL},
+                                  {"BMark", 0LL},
+                                  {"Pass", std::string()},
+                                  {"Note", std::string(kSystemPictureName)}});
+    } catch (...) {
+        std::filesystem::remove(building, ec);
+        throw;
+    }
+    std::filesystem::rename(building, file, ec);
+    if (ec) {
+        std::filesystem::remove(building, ec);
+        throw DbError("Cannot create the picture template " + file.string() + ": " + ec.message());
+    }
+    return file;
+}
+
+void takeOverOlderLibrary(const std::filesystem::path &older, const std::filesystem::path &library)
+{
+    const std::size_t rows = rowCount(older);
+    copyFileAtomic(older, library);
+    try {
+        if (rowCount(library) != rows) {
+            throw DbError("the copy of " + older.string() + " differs from it");
+        }
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(library, ec);
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::remove(older, ec);
+}
+
+} // namespace atelion

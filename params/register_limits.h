@@ -1,0 +1,36 @@
+#pragma once
+
+#include "params/device_lists.h"
+
+#include <vector>
+
+// Numeric limits taken from the device lists: the register maximum of the working parameters
+// and the per-device ranges the compile check applies.
+namespace atelion {
+
+// Ranges of one link's devices as numbers, at most kMaxDeviceKinds of each.
+struct LinkLimits
+{
+    std::vector<long> wordMax; // highest register number of word kind i
+    std::vector<long> bitMax;  // highest address of bit kind i
+    std::vector<long> bitCount; // highest bit number of bit kind i (0 plain, -1 hexadecimal)
+};
+
+LinkLimits linkLimits(const LinkDevices &devices);
+
+// The limits of the working parameters' register fields. M is the highest number of word
+// device 0 of Link 1 (0 when the list is empty or the text is not a number).
+struct RegisterLimits
+{
+    long registerMax = 0;       // page-exchange, AD/DA, key and LED registers
+    long fastWriteStartMax = 0; // M less the fast-write length
+    long fastReadStartMax = 0;  // M less the fast-read length
+};
+
+RegisterLimits registerLimits(const DeviceLists &lists, const PageStore &store);
+
+// Lowers every register setting of the working parameters that exceeds its limit to the limit
+// (what storing the working parameters does). Returns true when something changed.
+bool clampToRegisterLimits(PageStore &store, const RegisterLimits &limits);
+
+} // namespace atelion

@@ -1,0 +1,192 @@
+// The compile check: rule order per organ family, the faults it must not have, and the clamp of
+// the key and LED registers.
+#include "compiler/compile_check.h"
+#include "model/settings_record.h"
+#include "organs/organ_types.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace atelion {
+namespace {
+
+// Link 1: words D 0..4999 and T 0..255; bits M 0..999 (plain), W 0..99 (word.bit 0..7),
+// X 0..2047 (hexadecimal). Link 2: one word device 4X 0..9999 and one bit device 0X 0..999.
+DeviceLists testLists()
+{
+    DeviceLists l;
+    l.link1.W_DeviceName = {"D", "T"};
+    l.link1.W_DeviceMax = {"4999", "255"};
+    l.link1.B_DeviceName = {"M", "W", "X"};
+    l.link1.B_DeviceMax = {"999", "99", "2047"};
+    l.link1.B_DeviceBit = {"0", "7", "-1"};
+    l.link2.W_DeviceName = {"4X"};
+    l.link2.W_DeviceMax = {"9999"};
+    l.link2.B_DeviceName = {"0X"};
+    l.link2.B_DeviceMax = {"999"};
+    l.link2.B_DeviceBit = {"0"};
+    return l;
+}
+
+constexpr int kPage = 3;
+constexpr int kSlot = 7;
+
+class CompileCheck : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        applyNewProjectSettings(store, "1234");
+        const auto page = store.record(kPage);
+        std::fill(page.begin(), page.end(), std::uint8_t{0});
+        store.InitPage(kPage, "Main");
+    }
+    void place(int type) { store.set(kPage, col::OrganType, kSlot, static_cast<std::uint8_t>(type)); }
+    template <typename T>
+    void put(Column<T> c, T v) { store.set(kPage, c, kSlot, v); }
+
+    PageStore store;
+};
+
+struct OrganCase
+{
+    const char *name;
+    int type;
+    std::function<void(CompileCheck &)> setup;
+    std::optional<CheckError> expected;
+};
+
+TEST_F(CompileCheck, organRules)
+{
+    using E = CheckError;
+    using C = CompileCheck;
+    const std::uint8_t link2 = 0x80;
+    const OrganCase cases[] = {
+        {"register within range", organ::Register, [](C &t) { t.put(col::OrganAddress, std::uint16_t{4999}); }, std::nullopt},
+        {"register above range", organ::Register, [](C &t) { t.put(col::OrganAddress, std::uint16_t{5000}); }, E::Register},
+        {"register kind error stops other rules", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x20}); t.put(col::OrganAddress, std::uint16_t{60000}); t.put(col::OrganParamB, std::uint16_t{60000}); },
+         E::Kind},
+        {"register and key register both wrong: last rule wins", organ::Register,
+         [](C &t) { t.put(col::OrganAddress, std::uint16_t{6000}); t.put(col::OrganParamB, std::uint16_t{6000}); }, E::KeyRegister},
+        {"indirect upper limit", organ::Register,
+         [](C &t) { t.put(col::OrganOptionC, std::uint8_t{1}); t.put(col::OrganValueA, 5000u); }, E::Upper},
+        {"direct upper limit is not a register", organ::Register,
+         [](C &t) { t.put(col::OrganValueA, 50000u); }, std::nullopt},
+        {"indirect lower limit", organ::Register,
+         [](C &t) { t.put(col::OrganFlags, std::uint16_t{4}); t.put(col::OrganValueB, 5000u); }, E::Lower},
+        {"key register above what the image packs", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x00}); t.put(col::OrganParamB, std::uint16_t{4999}); }, std::nullopt},
+        {"float register with Link 2 unusable is checked on Link 1", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x91}); t.put(col::OrganAddress, std::uint16_t{200}); }, std::nullopt},
+        {"float register checked against Link 1 ranges", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x91}); t.put(col::OrganAddress, std::uint16_t{256}); }, E::Register},
+        {"lamp on Link 2 while unusable", organ::Lamp, [link2](C &t) { t.put(col::OrganOperand, link2); }, E::Channel},
+        {"lamp on Link 2 while unusable, later rule wins", organ::Lamp,
+         [link2](C &t) { t.put(col::OrganOperand, link2); t.put(col::OrganAddress, std::uint16_t{1000}); }, E::Register},
+        {"lamp bit above bit count", organ::Lamp, [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x1C}); }, E::Bit},
+        {"lamp bit within bit count", organ::Lamp, [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x17}); }, std::nullopt},
+        {"plain bit device does not check the bit", organ::Lamp, [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x0C}); }, std::nullopt},
+        {"hexadecimal device with bit number 15 passes", organ::BitSwitch,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x2F}); t.put(col::OrganAddress, std::uint16_t{2047}); }, std::nullopt},
+        {"bit switch address above range", organ::BitSwitch, [](C &t) { t.put(col::OrganAddress, std::uint16_t{1000}); }, E::Register},
+        {"bit device kind missing", organ::Lamp, [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x30}); }, E::Kind},
+        {"bar full register", organ::Bar,
+         [](C &t) { t.put(col::OrganOptionA, std::uint8_t{1}); t.put(col::OrganParamA, std::uint16_t{5000}); }, E::Full},
+        {"bar zero register", organ::Bar,
+         [](C &t) { t.put(col::OrganOptionC, std::uint8_t{1}); t.put(col::OrganFlags, std::uint16_t{5000}); }, E::Zero},
+        {"bar zero value constant", organ::Bar, [](C &t) { t.put(col::OrganFlags, std::uint16_t{5000}); }, std::nullopt},
+        {"dynamic text device in flags", organ::DynamicText,
+         [](C &t) { t.put(col::OrganFlags, std::uint16_t{0x100}); t.put(col::OrganAddress, std::uint16_t{256}); }, E::Register},
+        {"ascii text key register", organ::AsciiChinese, [](C &t) { t.put(col::OrganParamB, std::uint16_t{5000}); }, E::KeyRegister},
+        {"ascii text on Link 2", organ::AsciiChinese, [](C &t) { t.put(col::OrganFlags, std::uint16_t{0x800}); }, E::Channel},
+        {"rectangle moves", organ::Rectangle,
+         [](C &t) { t.put(col::OrganOptionA, std::uint8_t{1}); t.put(col::OrganValueA, 5000u); }, E::Horizontal},
+        {"ellipse vertical and visibility: last wins", organ::Ellipse,
+         [](C &t) { t.put(col::OrganOptionB, std::uint8_t{1}); t.put(col::OrganValueB, 5000u); t.put(col::OrganOptionC, std::uint8_t{1}); t.put(col::OrganAddress, std::uint16_t{5000}); },
+         E::Visibility},
+        {"rectangle without switches ignores registers", organ::Rectangle, [](C &t) { t.put(col::OrganAddress, std::uint16_t{9000}); }, std::nullopt},
+        {"text organs are not checked", organ::Text, [](C &t) { t.put(col::OrganAddress, std::uint16_t{9000}); }, std::nullopt},
+        {"unknown shape code 22 is checked like a rectangle", 22, [](C &t) { t.put(col::OrganFlags, std::uint16_t{0x700}); }, E::Kind},
+    };
+    for (const OrganCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        place(c.type);
+        c.setup(*this);
+        const CheckResult r = StartCheck(store, testLists());
+        if (!c.expected) {
+            EXPECT_TRUE(r.ok()) << checkErrorText(r.rows.front().error).en;
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].error, *c.expected) << r.rows[0].text().en;
+        EXPECT_EQ(r.rows[0].slot, kSlot);
+        EXPECT_EQ(r.rows[0].page, kPage);
+    }
+}
+
+TEST_F(CompileCheck, linkTwoUsableChecksAgainstTheLinkTwoLists)
+{
+    set(store, settings::Link2ForOrgans, std::uint8_t{1});
+    place(organ::Bar);
+    put(col::OrganOperand, std::uint8_t{0x80});
+    put(col::OrganAddress, std::uint16_t{9000}); // above Link 1's D 4999, within Link 2's 4X
+    EXPECT_TRUE(StartCheck(store, testLists()).ok());
+    put(col::OrganOperand, std::uint8_t{0x90}); // device 1 does not exist on Link 2
+    EXPECT_EQ(StartCheck(store, testLists()).rows.at(0).error, CheckError::Kind);
+}
+
+TEST_F(CompileCheck, rowsCarryCaptionTypeNamesAndSummaryInBothLanguages)
+{
+    place(organ::Register);
+    put(col::OrganAddress, std::uint16_t{5000});
+    store.set(kPage, col::OrganType, 9, std::uint8_t{organ::Lamp});
+    store.set(kPage, col::OrganAddress, 9, std::uint16_t{5000});
+    store.InitPage(4, "Other"); // an empty page adds nothing
+    const CheckResult r = StartCheck(store, testLists());
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].caption, "3:Main");
+    EXPECT_EQ(r.rows[0].typeName.zh, "寄存器");
+    EXPECT_EQ(r.rows[1].typeName.en, "Lamp");
+    EXPECT_EQ(r.rows[1].slot, 9);
+    EXPECT_EQ(r.rows[0].text().zh, "寄存器号设置错误 ！");
+    EXPECT_EQ(r.label().en, "The compiler error messages: 2 Item");
+    EXPECT_EQ(r.summary().zh, "总共找到 2 错误; 请参考编译错误信息栏修正错误。");
+}
+
+TEST_F(CompileCheck, removedPageIsNotChecked)
+{
+    place(organ::Register);
+    put(col::OrganAddress, std::uint16_t{5000});
+    store.RemovePage(kPage);
+    EXPECT_TRUE(StartCheck(store, testLists()).ok());
+}
+
+TEST_F(CompileCheck, keyAndLedRegistersAreLoweredToTheRegisterMaximum)
+{
+    set(store, settings::KeyRegister, std::uint16_t{5000});
+    set(store, settings::FastWriteStart, std::uint16_t{65000});
+    CheckResult r = StartCheck(store, testLists());
+    EXPECT_TRUE(r.registersClamped);
+    EXPECT_EQ(r.clampMessage().en, "Setting the keyboard keys & indicator ID error!");
+    EXPECT_EQ(get(store, settings::KeyRegister), 4999);
+    EXPECT_EQ(get(store, settings::FastWriteStart), 4999);
+    EXPECT_EQ(get(store, settings::LedRegister), 2100); // within range: unchanged
+    r = StartCheck(store, testLists());
+    EXPECT_FALSE(r.registersClamped);
+}
+
+TEST_F(CompileCheck, newProjectPassesWithTheShippedDefaultProtocol)
+{
+    const DeviceLists lists = ProInitialize(store);
+    const CheckResult r = StartCheck(store, lists);
+    EXPECT_TRUE(r.ok());
+    EXPECT_FALSE(r.registersClamped);
+}
+
+} // namespace
+} // namespace atelion
