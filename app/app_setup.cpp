@@ -16,7 +16,7 @@
 namespace atelion {
 namespace {
 
-constexpr int kPollMilliseconds = 50;
+constexpr int kPollMilliseconds = 5;
 constexpr int kGiveUpMilliseconds = 20000;
 constexpr int kSettleMilliseconds = 800; // the start screen's opening animation has ended
 

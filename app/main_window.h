@@ -110,6 +110,9 @@ public:
     void DeletePage(bool fromTree = false);
     void CutPage();
     void treeNodeClicked(QTreeWidgetItem *item);
+    // Brings the editor with `caption` to the front, or opens its page. Selecting the organ in
+    // `slot` arrives with organ selection.
+    void LookupFrmShow(const QString &caption, int slot);
     void selectOrganTool(int code);
     void setGridShown(bool shown);
     void setFontOptimisation(bool on);

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QPalette>
 #include <QTimer>
+#include <QToolButton>
 
 namespace atelion {
 namespace {
@@ -387,6 +388,7 @@ void TMainFrm::showStartScreen()
 {
     const QString caption = action("LastFileOpenItem")->text();
     m_start->setLastFile(caption.mid(kRecentPrefix.size()));
+    m_start->button(TForStart::Choice::LastFile)->setEnabled(caption.size() > kRecentPrefix.size());
     runDialog(*m_start);
     switch (m_start->choice()) {
     case TForStart::Choice::NewFile:

@@ -207,11 +207,10 @@ void TMainFrm::buildToolbars()
     const auto glyph = [](const char *g, QColor c = QColor(0x37, 0x47, 0x4f)) {
         return glyphIcon(QString::fromUtf8(g), c);
     };
-    QStyle *st = style();
 
     m_standardBar = bar("StandardToolBar", "标准工具栏");
-    button(m_standardBar, "FileNewItem", "新建", st->standardIcon(QStyle::SP_FileIcon));
-    button(m_standardBar, "FileOpenItem", "打开", st->standardIcon(QStyle::SP_DialogOpenButton));
+    button(m_standardBar, "FileNewItem", "新建", glyph("新"));
+    button(m_standardBar, "FileOpenItem", "打开", glyph("开", QColor(0xef, 0x6c, 0x00)));
     button(m_standardBar, "FilePrintItem", "打印", glyph("印"));
     m_standardBar->addSeparator();
     button(m_standardBar, "EditCutItem", "剪切", glyph("剪"));
@@ -224,9 +223,9 @@ void TMainFrm::buildToolbars()
     button(m_standardBar, "PageCopyItem", "复制当前画面", glyph("复", page));
     button(m_standardBar, "PagePasteItem", "粘贴新画面", glyph("贴", page));
     button(m_standardBar, "DeletePageItem", "删除当前画面", glyph("删", page));
-    button(m_standardBar, "FileSaveItem", "保存", st->standardIcon(QStyle::SP_DialogSaveButton));
-    button(m_standardBar, "UndoItem", "撤消", st->standardIcon(QStyle::SP_ArrowBack));
-    button(m_standardBar, "RedoItem", "重复", st->standardIcon(QStyle::SP_ArrowForward));
+    button(m_standardBar, "FileSaveItem", "保存", glyph("存", QColor(0x15, 0x65, 0xc0)));
+    button(m_standardBar, "UndoItem", "撤消", glyph("↶"));
+    button(m_standardBar, "RedoItem", "重复", glyph("↷"));
     m_standardBar->addSeparator();
     const QColor apply(0x6a, 0x1b, 0x9a);
     button(m_standardBar, "OrganStatItem", "元件统计 F4", glyph("统", apply));
@@ -257,7 +256,7 @@ void TMainFrm::buildToolbars()
     QAction *paint = addItem(nullptr, "PaintButton", "打开画图", {}, [] { startPaintProgram(); });
     paint->setIcon(glyph("画", QColor(0xef, 0x6c, 0x00)));
     m_standardBar->addAction(paint);
-    button(m_standardBar, "HelpTopicsItem", "帮助主题", st->standardIcon(QStyle::SP_DialogHelpButton));
+    button(m_standardBar, "HelpTopicsItem", "帮助主题", glyph("?", QColor(0x15, 0x65, 0xc0)));
     QAction *function1 = addItem(nullptr, "Function1Button", "编写 function1 函数");
     function1->setIcon(glyph("ƒ", apply));
     m_standardBar->addAction(function1);

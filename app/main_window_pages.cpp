@@ -284,11 +284,17 @@ void TMainFrm::treeNodeClicked(QTreeWidgetItem *item)
     default:
         return;
     }
-    if (TStructureP *editor = findEditor(item->text(0))) {
+    LookupFrmShow(item->text(0), -1);
+}
+
+void TMainFrm::LookupFrmShow(const QString &caption, int /*slot*/)
+{
+    if (TStructureP *editor = findEditor(caption)) {
         m_mdi->setActiveSubWindow(subWindowOf(editor));
+        editor->deselectAll();
         return;
     }
-    const int page = pageOfText(item->text(0));
+    const int page = pageOfText(caption);
     if (m_store->IsPageUsed(page)) {
         openEditor(page);
     }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +22,16 @@ bool ownsPoolEntries(int organType)
 }
 
 PageStore::PageStore()
-    : m_bytes(kStoreSize, 0)
+    : m_bytes(static_cast<std::uint8_t *>(std::calloc(kStoreSize, 1)))
 {
+    if (!m_bytes) {
+        throw std::bad_alloc();
+    }
+}
+
+void PageStore::FreeBytes::operator()(std::uint8_t *p) const
+{
+    std::free(p);
 }
 
 std::span<std::uint8_t> PageStore::record(int r)
@@ -29,7 +39,7 @@ std::span<std::uint8_t> PageStore::record(int r)
     if (r < 0 || r >= kRecordCount) {
         throw std::out_of_range("record " + std::to_string(r) + " is outside the page store");
     }
-    return std::span<std::uint8_t>(m_bytes).subspan(r * kRecordSize, kRecordSize);
+    return bytes().subspan(r * kRecordSize, kRecordSize);
 }
 
 std::span<const std::uint8_t> PageStore::record(int r) const
@@ -94,11 +104,17 @@ void PageStore::RemovePage(int page)
 
 void PageStore::ClearStore(int first, int last)
 {
+    // Only entries that are set are written: pages of records never used stay untouched.
     for (int r = std::max(first, 0); r <= std::min(last, kRecordCount - 1); ++r) {
         for (int i = 0; i < kPageAttrCount; ++i) {
-            clearText(r, col::PageAttr, i);
+            if (!text(r, col::PageAttr, i).empty()) {
+                clearText(r, col::PageAttr, i);
+            }
         }
-        std::memset(record(r).data() + col::OrganType.offset, 0, kSlotCount);
+        std::uint8_t *types = record(r).data() + col::OrganType.offset;
+        if (std::any_of(types, types + kSlotCount, [](std::uint8_t t) { return t != 0; })) {
+            std::memset(types, 0, kSlotCount);
+        }
     }
 }
 

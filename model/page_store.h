@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -40,8 +41,8 @@ public:
     // Raw access for whole-record copies (load, save, undo, page copy).
     std::span<std::uint8_t> record(int r);
     std::span<const std::uint8_t> record(int r) const;
-    std::span<std::uint8_t> bytes() { return m_bytes; }
-    std::span<const std::uint8_t> bytes() const { return m_bytes; }
+    std::span<std::uint8_t> bytes() { return {m_bytes.get(), kStoreSize}; }
+    std::span<const std::uint8_t> bytes() const { return {m_bytes.get(), kStoreSize}; }
 
     template <typename T>
     T get(int r, Column<T> c, int slot) const
@@ -89,7 +90,13 @@ private:
                               int entries) const;
     std::uint8_t *entry(int r, std::size_t offset, std::size_t width, int index, int entries);
 
-    std::vector<std::uint8_t> m_bytes;
+    struct FreeBytes
+    {
+        void operator()(std::uint8_t *p) const;
+    };
+    // Zeroed by the allocator: the pages of unused records are never touched, which keeps the
+    // start of the editor fast.
+    std::unique_ptr<std::uint8_t[], FreeBytes> m_bytes;
 };
 
 // Entry number in the text pool of entry j (1-based) of list l (1 or 2) of slot s, or nothing

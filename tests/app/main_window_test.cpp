@@ -4,6 +4,8 @@
 #include "editor/structure_page.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -149,6 +151,85 @@ TEST_F(MainWindowTest, viewMenuHidesAndShowsTheToolbars)
     EXPECT_FALSE(bar->isVisible());
     item->trigger();
     EXPECT_TRUE(bar->isVisible());
+}
+
+} // namespace
+} // namespace atelion::test
+
+namespace atelion::test {
+namespace {
+
+class ConfigurationTest : public UiFixture
+{
+protected:
+    std::filesystem::path configFile() const { return programConfigPath(); }
+};
+
+TEST_F(ConfigurationTest, valuesAreReadAtStartAndWrittenAtExit)
+{
+    ProgramConfig written;
+    written.gridX = 8;
+    written.gridY = 24;
+    written.gridColour = 0x0000FF;
+    written.gridShown = false;
+    written.fontOptimisation = true;
+    written.autoSave = true;
+    written.autoSaveMinutes = 2;
+    written.backupOnSave = true;
+    written.comPort = 3;
+    written.lastFileCaption = "&1 /old/run/old.QV3";
+    writeProgramConfig(configFile(), written);
+
+    window->readConfiguration();
+    EXPECT_EQ(window->state().grid.griX, 8);
+    EXPECT_EQ(window->state().grid.griY, 24);
+    EXPECT_EQ(window->state().grid.colour, 0x0000FFu);
+    EXPECT_FALSE(window->action("N2")->isChecked());
+    EXPECT_TRUE(window->action("N23")->isChecked());
+    EXPECT_TRUE(window->autoSaveTimerActive());
+    EXPECT_EQ(window->autoSaveInterval(), 2 * 60000);
+    EXPECT_EQ(window->action("LastFileOpenItem")->text(), QStringLiteral("&1 /old/run/old.QV3"));
+
+    // An untitled project leaves the recent file of the previous run.
+    window->FileNew();
+    answers = {MessageAnswer::No};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readProgramConfig(configFile(), {}).config, written);
+}
+
+TEST_F(ConfigurationTest, savedProjectBecomesTheRecentFile)
+{
+    window->FileNew();
+    chosenFiles = {path(QStringLiteral("recent.QV3"))};
+    ASSERT_TRUE(window->FileSave());
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(QString::fromStdString(readProgramConfig(configFile(), {}).config.lastFileCaption),
+              QStringLiteral("&1 ") + path(QStringLiteral("recent/recent.QV3")));
+}
+
+TEST_F(ConfigurationTest, withoutAFileTheSaveTimerWaitsForTheDialog)
+{
+    window->readConfiguration();
+    EXPECT_FALSE(window->autoSaveTimerActive());
+    EXPECT_TRUE(window->config().autoSave);
+    EXPECT_EQ(window->config().autoSaveMinutes, 5);
+    EXPECT_FALSE(window->config().backupOnSave);
+    EXPECT_EQ(window->state().grid.griX, 32);
+    EXPECT_EQ(window->state().grid.griY, 16);
+}
+
+TEST_F(ConfigurationTest, englishConfigurationAppliesTheEnglishFileAtStart)
+{
+    ProgramConfig c;
+    c.chinese = false;
+    writeProgramConfig(configFile(), c);
+    QApplication::clipboard()->setText(QStringLiteral("Vexmor .New.FileName:=QVP1.QV3"));
+    window->startUp({});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(window->action("EnglishItem")->isChecked());
+    EXPECT_EQ(window->action("FileOpenItem")->text(), QStringLiteral("&Open..."));
+    EXPECT_EQ(window->pageTabCaption(), QStringLiteral(" Window sum: 1"));
 }
 
 } // namespace
