@@ -1,4 +1,6 @@
+#include "compiler/build_nx_data.h"
 #include "compiler/compile_check.h"
+#include "compiler/device_image.h"
 #include "macro/label_check.h"
 #include "macro/macro_table.h"
 #include "model/project_file.h"
@@ -61,6 +63,16 @@ TEST_F(ExampleProjectTest, PassesTheCompileCheck)
         ADD_FAILURE() << "page " << row.page << " slot " << row.slot << ": " << row.text().en;
     }
     EXPECT_FALSE(check.registersClamped);
+}
+
+TEST_F(ExampleProjectTest, CompilesUnder150KB)
+{
+    const std::filesystem::path image = m_dir / "QV.bin";
+    const BuildResult built = BuildNxData(m_store, project(), image);
+    ASSERT_TRUE(built.ok) << built.message.en << " " << built.detail;
+    EXPECT_TRUE(built.warnings.empty());
+    EXPECT_LT(built.size, kMaxImageSize);
+    EXPECT_EQ(std::filesystem::file_size(image), built.size);
 }
 
 TEST_F(ExampleProjectTest, AlarmsInBothLanguages)
