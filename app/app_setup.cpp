@@ -1,0 +1,82 @@
+#include "app/app_setup.h"
+
+#include "app/main_window.h"
+#include "app/start_screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+namespace atelion {
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+constexpr int kGiveUpMilliseconds = 20000;
+constexpr int kSettleMilliseconds = 800; // the start screen's opening animation has ended
+
+bool startUpComplete(const TMainFrm &window)
+{
+    return (window.projectOpen() && window.activeEditor() != nullptr)
+        || window.startScreen()->isVisible();
+}
+
+void takeScreenshot(TMainFrm &window, const QString &file)
+{
+    QPixmap picture;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && window.screen()) {
+        picture = window.screen()->grabWindow(0);
+    }
+    if (picture.isNull()) {
+        picture = window.grab();
+    }
+    picture.save(file);
+}
+
+} // namespace
+
+void setupApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("Vexmor"));
+    app.setOrganizationName(QStringLiteral("Atelion"));
+    for (const char *family : {"AR PL UMing CN", "AR PL UMing TW", "AR PL UMing HK"}) {
+        QFont::insertSubstitution(QStringLiteral("宋体"), QString::fromLatin1(family));
+    }
+}
+
+void installStartupHooks(TMainFrm &window)
+{
+    const QString screenshot = qEnvironmentVariable("ATELION_SCREENSHOT");
+    const bool quit = qEnvironmentVariableIntValue("ATELION_QUIT_AFTER_START") != 0;
+    if (screenshot.isEmpty() && !quit) {
+        return;
+    }
+    auto *poll = new QTimer(&window);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, started, screenshot] {
+        if (!startUpComplete(window) && started->elapsed() < kGiveUpMilliseconds) {
+            return;
+        }
+        poll->stop();
+        const auto finish = [&window, screenshot] {
+            if (!screenshot.isEmpty()) {
+                takeScreenshot(window, screenshot);
+            }
+            QCoreApplication::exit(0);
+        };
+        if (screenshot.isEmpty()) {
+            finish();
+        } else {
+            QTimer::singleShot(kSettleMilliseconds, &window, finish);
+        }
+    });
+    poll->start(kPollMilliseconds);
+}
+
+} // namespace atelion

@@ -1,0 +1,15 @@
+#include "app/app_setup.h"
+#include "app/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    atelion::setupApplication(app);
+    atelion::TMainFrm window;
+    window.show();
+    window.startUp(QApplication::arguments().mid(1));
+    atelion::installStartupHooks(window);
+    return app.exec();
+}

@@ -1,0 +1,105 @@
+#include "app/new_page_dialog.h"
+
+#include "app/message_box.h"
+#include "app/ui_text.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace atelion {
+namespace {
+const QString kNamePrefix = QStringLiteral("Window");
+constexpr int kMaxPageNameLength = 20;
+} // namespace
+
+TNpagefor::TNpagefor(const PageStore &store, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("Npagefor"));
+    setWindowTitle(QStringLiteral("新键画面"));
+    m_number = new QSpinBox(this);
+    m_number->setObjectName(QStringLiteral("PageNumberEdit"));
+    m_number->setRange(1, kMaxPage);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("PageNameEdit"));
+    m_name->setMaxLength(kMaxPageNameLength);
+
+    auto *numberLabel = new QLabel(QStringLiteral("画面号:"), this);
+    numberLabel->setObjectName(QStringLiteral("PageNumberLabel"));
+    auto *nameLabel = new QLabel(QStringLiteral("画面名称:"), this);
+    nameLabel->setObjectName(QStringLiteral("PageNameLabel"));
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确认(&Y)"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setDefault(true);
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("取消(&N)"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(numberLabel, m_number);
+    form->addRow(nameLabel, m_name);
+    form->addRow(buttons);
+
+    connect(m_number, &QSpinBox::valueChanged, this, &TNpagefor::numberChanged);
+}
+
+void TNpagefor::load(int currentPage)
+{
+    const int proposed = std::clamp(currentPage + 1, 1, kMaxPage);
+    m_number->blockSignals(true);
+    m_number->setValue(proposed);
+    m_number->blockSignals(false);
+    m_name->setText(kNamePrefix + QString::number(proposed));
+}
+
+void TNpagefor::numberChanged(int number)
+{
+    // Names the user has not changed follow the number.
+    if (m_name->text().startsWith(kNamePrefix)) {
+        m_name->setText(kNamePrefix + QString::number(number));
+    }
+}
+
+QString TNpagefor::validate() const
+{
+    const int n = pageNumber();
+    if (!m_store.IsPageUsed(n)) {
+        return {};
+    }
+    return uiLanguage() == Language::English
+             ? QStringLiteral("Window") + QString::number(n) + QStringLiteral(" already exists ！")
+             : QString::number(n) + QStringLiteral(" 号画面已存在 ！");
+}
+
+int TNpagefor::pageNumber() const
+{
+    return m_number->value();
+}
+
+QString TNpagefor::pageName() const
+{
+    return m_name->text();
+}
+
+void TNpagefor::accept()
+{
+    const QString message = validate();
+    if (!message.isEmpty()) {
+        showMessage(this, message);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace atelion

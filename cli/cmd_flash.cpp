@@ -1,0 +1,45 @@
+#include "cli/comm_run.h"
+#include "cli/verbs.h"
+#include "comm/firmware_images.h"
+#include "comm/firmware_session.h"
+#include "comm/termios_device.h"
+#include "platform/file_io.h"
+
+namespace atelion::cli {
+
+int runFlash(const std::vector<std::string> &argv)
+{
+    const Args args(argv, {"--firmware", "--firmware-file", "--port"});
+    const auto choice = args.value("--firmware");
+    const auto file = args.value("--firmware-file");
+    const auto portName = args.value("--port");
+    if (choice.has_value() == file.has_value()) {
+        throw UsageError("give either --firmware new|old or --firmware-file FILE");
+    }
+    if (choice && *choice != "new" && *choice != "old") {
+        throw UsageError("--firmware is new or old");
+    }
+    if (!portName) {
+        throw UsageError("missing --port");
+    }
+    std::vector<std::uint8_t> fromFile;
+    std::span<const std::uint8_t> image;
+    if (file) {
+        fromFile = readFile(*file);
+        image = fromFile;
+    } else {
+        image = firmwareImage(*choice == "new" ? FirmwareChoice::New : FirmwareChoice::Old);
+    }
+
+    TermiosDevice device;
+    SystemClock driverClock;
+    TQorCommDriver port(device, driverClock);
+    choosePort(port, *portName);
+    const int code = runCommSession([&](SessionHooks &hooks) {
+        return FirmwareSession(port, hooks).run(image);
+    }, false);
+    port.Close();
+    return code;
+}
+
+} // namespace atelion::cli

@@ -1,0 +1,85 @@
+#include "cli/comm_run.h"
+
+#include "cli/cli_common.h"
+#include "comm/port_mapping.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+namespace atelion::cli {
+namespace {
+
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void onInterrupt(int)
+{
+    g_stop = true;
+}
+
+// Ctrl+C presses Cancel while it lives.
+class InterruptAsCancel
+{
+public:
+    InterruptAsCancel()
+    {
+        g_stop = false;
+        struct sigaction action{};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+        sigaction(SIGTERM, &action, &m_previousTerm);
+    }
+    ~InterruptAsCancel()
+    {
+        sigaction(SIGINT, &m_previous, nullptr);
+        sigaction(SIGTERM, &m_previousTerm, nullptr);
+    }
+    InterruptAsCancel(const InterruptAsCancel &) = delete;
+    InterruptAsCancel &operator=(const InterruptAsCancel &) = delete;
+
+private:
+    struct sigaction m_previous{};
+    struct sigaction m_previousTerm{};
+};
+
+} // namespace
+
+void choosePort(TQorCommDriver &port, const std::string &argument)
+{
+    if (const auto n = parseComPortName(argument)) {
+        port.SetComPort(static_cast<TComPortNumber>(*n - 1));
+    } else if (!argument.empty()) {
+        port.SetDevicePath(argument);
+    } else {
+        throw UsageError("--port needs COM1..COM8 or a device path");
+    }
+}
+
+int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
+                   bool printProgress)
+{
+    InterruptAsCancel interrupt;
+    SystemClock clock;
+    int lastProgress = -1;
+    SessionHooks hooks{clock, g_stop, {},
+                       [](const Message &label) { std::cout << label.en << std::endl; },
+                       [&lastProgress, printProgress](int percent) {
+                           if (printProgress && percent != lastProgress && percent != 0) {
+                               std::cout << "progress " << percent << "%" << std::endl;
+                           }
+                           lastProgress = percent;
+                       }};
+    const SessionResult result = session(hooks);
+    if (result.outcome == SessionOutcome::Finished) {
+        return kExitOk;
+    }
+    if (!result.boxText.empty()) {
+        std::cerr << result.boxText.en << "\n";
+    }
+    std::cerr << result.label.en << "\n";
+    return kExitRefused;
+}
+
+} // namespace atelion::cli

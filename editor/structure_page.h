@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editor/editor_state.h"
+#include "model/page_store.h"
+
+#include <QColor>
+#include <QRect>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+
+// One page opened for editing: the page canvas at (5, 5) inside a 5-pixel margin. The page
+// record stays in the store; the window keeps display state only.
+namespace atelion {
+
+class PageCanvas;
+
+class TStructureP : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCanvasOffset = 5;
+    // Larger pages than this are refused: no panel comes near it and the canvas would not fit.
+    static constexpr int kMaxPageSide = 4096;
+
+    // `FormCreate` for `CurrentPage`. Returns nullptr (after the "too many windows" box) when
+    // the window cannot be made.
+    static TStructureP *FormCreate(PageStore &store, EditorState &state, QWidget *parent);
+
+    int pageNumber() const { return m_page; }
+    QString caption() const { return windowTitle(); }
+    Size pageSize() const { return m_size; }
+    QColor backgroundColour() const { return m_background; }
+    QRect moveBounds() const { return m_moveBounds; }
+    const QImage &canvasImage() const;
+    PageCanvas *canvas() const { return m_canvas; }
+
+    // Paints background, border and grid; recomputes the move bounds.
+    void StructureGridding();
+    // The window became the active editor.
+    void activate();
+    // Clears any selection; organs and their selection arrive with placement.
+    void deselectAll();
+    // Re-reads the caption texts of the context menus for the interface language.
+    void retranslate();
+
+    // Caption of page `page`: number text + ":" + name.
+    static QString captionOf(const PageStore &store, int page);
+
+signals:
+    void activated(int page, const QString &caption);
+    void pointerMoved(int x, int y);
+    void pageAttributesRequested();
+    void pasteRequested();
+    void registerLookupRequested();
+    void batchModifyRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    TStructureP(PageStore &store, EditorState &state, int page, Size size, QWidget *parent);
+    void buildPageMenu();
+
+    PageStore &m_store;
+    EditorState &m_state;
+    int m_page;
+    Size m_size;
+    QColor m_background;
+    QRect m_moveBounds;
+    PageCanvas *m_canvas = nullptr;
+    QMenu *m_pageMenu = nullptr;
+    QAction *m_attrAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_lookupAction = nullptr;
+    QAction *m_batchAction = nullptr;
+};
+
+} // namespace atelion

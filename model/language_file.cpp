@@ -1,0 +1,141 @@
+#include "model/language_file.h"
+
+#include "platform/file_io.h"
+#include "platform/text_codec.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace atelion {
+namespace {
+
+constexpr std::uintmax_t kMaxLanguageFileBytes = 4 << 20;
+
+bool isValidUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80            ? 0
+                          : (c >> 5) == 0x6   ? 1
+                          : (c >> 4) == 0xE   ? 2
+                          : (c >> 3) == 0x1E  ? 3
+                                              : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0)) {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) {
+                return false;
+            }
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string> splitKey(std::string_view key)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = key.find('.', start);
+        parts.emplace_back(key.substr(start, dot - start));
+        if (dot == std::string_view::npos) {
+            return parts;
+        }
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+std::vector<LanguageLine> parseLanguageText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+    }
+    const std::string text = isValidUtf8(bytes) ? std::string(bytes) : gbkToUtf8(bytes);
+    std::vector<LanguageLine> lines;
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        ++number;
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = trim(line.substr(0, eq));
+        std::string_view value = line.substr(eq + 1);
+        if (value.ends_with('\r')) {
+            value.remove_suffix(1);
+        }
+        if (key.empty() || trim(value).empty()) {
+            continue;
+        }
+        lines.push_back({number, splitKey(key), std::string(value)});
+    }
+    return lines;
+}
+
+std::vector<LanguageLine> readLanguageFile(const std::filesystem::path &path)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = readFile(path, kMaxLanguageFileBytes);
+        return parseLanguageText(
+            std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+    } catch (const FileError &e) {
+        throw LanguageError(e.what());
+    }
+}
+
+std::vector<std::string> splitListValue(std::string_view value)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t sep = value.find("\\n", start);
+        if (sep == std::string_view::npos) {
+            return pieces; // the piece after the last separator is left out
+        }
+        pieces.emplace_back(value.substr(start, sep - start));
+        start = sep + 2;
+    }
+}
+
+PathElement parseIndexed(std::string_view element, char open, char close)
+{
+    const std::size_t o = element.find(open);
+    if (o == std::string_view::npos) {
+        return {std::string(element), -1};
+    }
+    if (!element.ends_with(close) || o == 0) {
+        throw LanguageError("'" + std::string(element) + "' is not a valid name");
+    }
+    const std::string_view digits = element.substr(o + 1, element.size() - o - 2);
+    int index = -1;
+    const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || index < 0) {
+        throw LanguageError("'" + std::string(element) + "' has an invalid index");
+    }
+    return {std::string(element.substr(0, o)), index};
+}
+
+} // namespace atelion

@@ -1,0 +1,271 @@
+#include "tests/app/ui_fixture.h"
+
+#include "editor/structure_page.h"
+#include "model/project_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+
+#include <filesystem>
+
+namespace atelion::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCommandsTest : public UiFixture
+{
+protected:
+    fs::path fsPath(const QString &name) const { return fs::path(path(name).toStdString()); }
+
+    // Saves a new project as dir/<name>/<name>.QV3 through the save dialog.
+    QString saveNewProjectAs(const QString &name)
+    {
+        window->FileNew();
+        chosenFiles = {path(name + QStringLiteral(".QV3"))};
+        EXPECT_TRUE(window->FileSave());
+        return path(name + QStringLiteral("/") + name + QStringLiteral(".QV3"));
+    }
+
+    void writeText(const fs::path &p, const std::string &text)
+    {
+        QFile f(QString::fromStdString(p.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    bool closeWindow()
+    {
+        QCloseEvent event;
+        QApplication::sendEvent(window.get(), &event);
+        return event.isAccepted();
+    }
+};
+
+TEST_F(FileCommandsTest, saveThroughTheDialogWritesIntoTheProjectsOwnFolder)
+{
+    const QString file = saveNewProjectAs(QStringLiteral("plant"));
+    EXPECT_EQ(window->projectFileName(), file);
+    EXPECT_TRUE(fs::exists(file.toStdString()));
+    EXPECT_FALSE(window->saveEnabled());
+    EXPECT_EQ(window->statusText(0), QStringLiteral(" The compressed file success"));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].title, QStringLiteral("保存QV3文件"));
+    EXPECT_EQ(fileRequests[0].proposed, QStringLiteral("QVP1.QV3"));
+    window->secondTick();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vexmor - [ ") + file + QStringLiteral(" ]"));
+}
+
+TEST_F(FileCommandsTest, openThroughTheDialogShowsTheLowestPage)
+{
+    window->FileNew();
+    window->store().InitPage(4, "Mixer");
+    window->store().RemovePage(1);
+    chosenFiles = {path(QStringLiteral("mix.QV3"))};
+    ASSERT_TRUE(window->FileSave());
+    const QString file = window->projectFileName();
+
+    window = std::make_unique<TMainFrm>();
+    window->show();
+    chosenFiles = {file};
+    window->FileOpen();
+    EXPECT_TRUE(window->projectOpen());
+    EXPECT_EQ(window->projectFileName(), file);
+    EXPECT_EQ(window->state().CurrentPage, 4);
+    ASSERT_NE(window->activeEditor(), nullptr);
+    EXPECT_EQ(window->activeEditor()->caption(), QStringLiteral("4:Mixer"));
+    EXPECT_EQ(fileRequests.back().title, QStringLiteral("打开QV3文件"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommandsTest, openOfAForeignFileShowsTheOpenFailure)
+{
+    writeText(fsPath(QStringLiteral("junk.QV3")), "not a project");
+    chosenFiles = {path(QStringLiteral("junk.QV3"))};
+    window->FileOpen();
+    EXPECT_FALSE(window->projectOpen());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Open:"))) << messages[0].text.toStdString();
+}
+
+// The dialog asks about the name typed; the file written is inside a folder of that name.
+TEST_F(FileCommandsTest, existingTargetInsideTheProjectFolderIsAskedAbout)
+{
+    const QString first = saveNewProjectAs(QStringLiteral("line"));
+    const auto before = fs::last_write_time(first.toStdString());
+    window = std::make_unique<TMainFrm>();
+    window->show();
+    messages.clear();
+
+    window->FileNew();
+    chosenFiles = {path(QStringLiteral("line.QV3"))};
+    answers = {MessageAnswer::No};
+    EXPECT_FALSE(window->FileSave());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(first)) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(fs::last_write_time(first.toStdString()), before);
+    EXPECT_EQ(window->projectFileName(), QStringLiteral("QVP1.QV3"));
+    EXPECT_TRUE(window->saveEnabled());
+
+    chosenFiles = {path(QStringLiteral("line"))};
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(window->FileSave());
+    EXPECT_EQ(window->projectFileName(), first);
+}
+
+TEST_F(FileCommandsTest, saveAsCopiesThePictureAndMacroFiles)
+{
+    const QString first = saveNewProjectAs(QStringLiteral("a"));
+    writeText(fsPath(QStringLiteral("a/a.PIC")), "pictures");
+    writeText(fsPath(QStringLiteral("a/a.M")), "macro");
+    chosenFiles = {path(QStringLiteral("b.QV3"))};
+    window->FileSaveAs();
+    EXPECT_EQ(window->projectFileName(), path(QStringLiteral("b/b.QV3")));
+    EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("b/b.PIC"))));
+    EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("b/b.M"))));
+}
+
+TEST_F(FileCommandsTest, cancelledSaveAsKeepsTheOldName)
+{
+    const QString first = saveNewProjectAs(QStringLiteral("keep"));
+    window->FileSaveAs();
+    EXPECT_EQ(window->projectFileName(), first);
+    // The pending state is gone: the next save writes the old file without asking.
+    const std::size_t asked = fileRequests.size();
+    EXPECT_TRUE(window->FileSave());
+    EXPECT_EQ(fileRequests.size(), asked);
+}
+
+// A tick of the automatic save inside the save dialog must not run a second save, which would
+// clear the Save As state and skip the sidecar copies.
+TEST_F(FileCommandsTest, automaticSaveInsideTheSaveDialogIsSkipped)
+{
+    saveNewProjectAs(QStringLiteral("c"));
+    writeText(fsPath(QStringLiteral("c/c.M")), "macro");
+    int ticks = 0;
+    onChooseFile = [&] {
+        ++ticks;
+        window->autoSaveTick();
+    };
+    chosenFiles = {path(QStringLiteral("d.QV3"))};
+    window->FileSaveAs();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(window->projectFileName(), path(QStringLiteral("d/d.QV3")));
+    EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("d/d.M"))));
+}
+
+TEST_F(FileCommandsTest, automaticSaveWritesOnlyAModifiedProject)
+{
+    const QString file = saveNewProjectAs(QStringLiteral("auto"));
+    fs::remove(file.toStdString());
+    window->autoSaveTick();
+    EXPECT_FALSE(fs::exists(file.toStdString())); // not modified
+    window->PageCountRefresh();
+    window->autoSaveTick();
+    EXPECT_TRUE(fs::exists(file.toStdString()));
+}
+
+TEST_F(FileCommandsTest, exitQuestionAnswers)
+{
+    struct Case
+    {
+        const char *name;
+        std::deque<MessageAnswer> answers;
+        const char *chosen; // save dialog answer ("" = cancel)
+        bool closes;
+    };
+    const Case cases[] = {
+        {"cancel stays", {MessageAnswer::Cancel}, "", false},
+        {"no closes without saving", {MessageAnswer::No}, "", true},
+        {"yes with a cancelled save dialog stays", {MessageAnswer::Yes}, "", false},
+        {"yes with a completed save closes", {MessageAnswer::Yes}, "exit.QV3", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<TMainFrm>();
+        window->show();
+        window->FileNew();
+        messages.clear();
+        answers = c.answers;
+        chosenFiles.clear();
+        if (*c.chosen) {
+            chosenFiles.push_back(path(QString::fromUtf8(c.chosen)));
+        }
+        EXPECT_EQ(closeWindow(), c.closes);
+        ASSERT_GE(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("是否保存 QVP1.QV3 文件 ？"));
+        EXPECT_EQ(messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(messages[0].icon, MessageIcon::Question);
+    }
+}
+
+TEST_F(FileCommandsTest, exitWithoutChangesAsksWhetherToExit)
+{
+    answers = {MessageAnswer::No};
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("是否退出程序 ？"));
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(FileCommandsTest, secondProjectGoesToANewInstanceThroughTheClipboard)
+{
+    window->FileNew();
+    QClipboard *clipboard = QApplication::clipboard();
+    window->FileNew();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Vexmor .New.FileName:=QVP1.QV3"));
+    EXPECT_EQ(instancesStarted, 1);
+
+    const QString other = path(QStringLiteral("other/other.QV3"));
+    chosenFiles = {other};
+    window->FileOpen();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Vexmor .OpenFileName:=") + other);
+    EXPECT_EQ(instancesStarted, 2);
+    EXPECT_EQ(window->projectFileName(), QStringLiteral("QVP1.QV3"));
+    EXPECT_EQ(window->editors().size(), 1);
+}
+
+TEST_F(FileCommandsTest, newInstanceTakesOverTheHandedProject)
+{
+    const QString file = saveNewProjectAs(QStringLiteral("handed"));
+    QClipboard *clipboard = QApplication::clipboard();
+
+    window = std::make_unique<TMainFrm>();
+    window->show();
+    clipboard->setText(QStringLiteral("Vexmor .OpenFileName:=") + file);
+    window->startUp({});
+    EXPECT_EQ(clipboard->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(window->projectOpen());
+    EXPECT_EQ(window->projectFileName(), file);
+
+    window = std::make_unique<TMainFrm>();
+    window->show();
+    clipboard->setText(QStringLiteral("Vexmor .New.FileName:=QVP1.QV3"));
+    window->startUp({});
+    EXPECT_EQ(clipboard->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(window->projectOpen());
+    EXPECT_EQ(window->projectFileName(), QStringLiteral("QVP1.QV3"));
+}
+
+TEST_F(FileCommandsTest, commandLineOpensTheNamedProject)
+{
+    const QString file = saveNewProjectAs(QStringLiteral("cmd"));
+    window = std::make_unique<TMainFrm>();
+    window->show();
+    QApplication::clipboard()->setText(QStringLiteral("unrelated"));
+    window->startUp({file});
+    EXPECT_FALSE(window->projectOpen()); // opened by a short timer
+    for (int i = 0; i < 100 && !window->projectOpen(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(window->projectOpen());
+    EXPECT_EQ(window->projectFileName(), file);
+}
+
+} // namespace
+} // namespace atelion::test

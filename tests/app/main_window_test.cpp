@@ -1,0 +1,157 @@
+#include "tests/app/ui_fixture.h"
+
+#include "app/organ_tools.h"
+#include "editor/structure_page.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace atelion::test {
+namespace {
+
+using MainWindowTest = UiFixture;
+
+TEST_F(MainWindowTest, onlyFileAndHelpBeforeAProjectIsOpen)
+{
+    ASSERT_EQ(window->menuBar()->actions().size(), 11);
+    for (QAction *item : window->menuBar()->actions()) {
+        QMenu *m = item->menu();
+        ASSERT_NE(m, nullptr);
+        SCOPED_TRACE(m->objectName().toStdString());
+        const bool always = m->objectName() == "FileMenu" || m->objectName() == "HelpMenu";
+        EXPECT_EQ(m->menuAction()->isVisible(), always);
+    }
+    EXPECT_FALSE(window->pageTree()->isVisible());
+    EXPECT_FALSE(window->action("FileSaveItem")->isEnabled());
+    EXPECT_FALSE(window->action("NewPageItem")->isEnabled());
+    EXPECT_TRUE(window->action("FileNewItem")->isEnabled());
+    EXPECT_TRUE(window->action("FileOpenItem")->isEnabled());
+    EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪"));
+    EXPECT_EQ(window->statusText(3), QStringLiteral(" X: 0  Y: 0"));
+}
+
+TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
+{
+    window->FileNew();
+    window->secondTick();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vexmor - [ QVP1.QV3 ]"));
+    EXPECT_TRUE(window->projectOpen());
+    EXPECT_TRUE(window->pageTree()->isVisible());
+    EXPECT_TRUE(window->menu("ToolsMenu")->menuAction()->isVisible());
+    EXPECT_EQ(window->state().CurrentPage, 1);
+    ASSERT_EQ(window->editors().size(), 1);
+    EXPECT_EQ(window->editors().front()->caption(), QStringLiteral("1:Window1"));
+    EXPECT_EQ(window->activeEditor(), window->editors().front());
+    EXPECT_TRUE(window->saveEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+// Commands whose windows belong to later work say so and change nothing.
+TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
+{
+    window->FileNew();
+    const char *const names[] = {"FilePrintItem", "FilePrintSetupItem", "FileExportItem",
+                                 "PageAttrItem", "RegisterLookupItem", "OrganStatItem",
+                                 "PortSetItem", "DownloadItem", "WorkParamItem", "BatchModifyItem",
+                                 "KeyboardItem", "MacroItem", "AlarmItem", "UpdatePackItem",
+                                 "FirmwareItem", "OfflineSimItem", "OnlineSimItem", "GridAttrItem",
+                                 "PreviewDataItem", "HelpTopicsItem", "AboutItem",
+                                 "PageCopyItem", "Function1Button", "TreeCopyItem"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        QAction *a = window->action(name);
+        ASSERT_NE(a, nullptr);
+        window->setStatusText(0, QString());
+        a->trigger();
+        EXPECT_TRUE(window->statusText(0).endsWith(QStringLiteral(": 此功能尚未提供")))
+            << window->statusText(0).toStdString();
+    }
+    EXPECT_EQ(window->editors().size(), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
+{
+    window->FileNew();
+    QTreeWidgetItem *root = window->pageTree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    struct Case
+    {
+        const char *name;
+        int child;
+        const char *status;
+    };
+    const Case cases[] = {{"system setup", 0, "设定工作参数"},
+                          {"alarm setup", 1, "报警设置"},
+                          {"clock macro", 2, "Clock 宏"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->treeNodeClicked(root->child(c.child));
+        EXPECT_TRUE(window->statusText(0).contains(QString::fromUtf8(c.status)));
+    }
+}
+
+TEST_F(MainWindowTest, organToolsSetTheToolCode)
+{
+    window->FileNew();
+    for (const OrganToolItem &t : kDrawTools) {
+        SCOPED_TRACE(t.name);
+        window->action(t.name)->trigger();
+        EXPECT_EQ(window->state().OrganTool, t.code);
+    }
+    for (const OrganToolItem &t : kOrganTools) {
+        if (t.code == kPictureOrgan) {
+            continue;
+        }
+        SCOPED_TRACE(t.name);
+        window->action(t.name)->trigger();
+        EXPECT_EQ(window->state().OrganTool, t.code);
+    }
+}
+
+TEST_F(MainWindowTest, pictureOrganInAnUntitledProjectAsksForASaveFirst)
+{
+    window->FileNew();
+    window->state().OrganTool = 1;
+    window->action("OrganPictureItem")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral(" 请先保存此新工程 ！"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Vexmor"));
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(fileRequests.size(), 1u); // the save dialog came up instead
+    EXPECT_TRUE(fileRequests[0].save);
+    EXPECT_EQ(window->state().OrganTool, 1);
+}
+
+TEST_F(MainWindowTest, gridToggleRedrawsTheActiveEditor)
+{
+    window->FileNew();
+    TStructureP *editor = window->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    const GridAttributes grid = window->state().grid;
+    const QPoint dot(grid.griY, grid.griX);
+    const QRgb background = editor->canvasImage().pixel(1, 1);
+    EXPECT_NE(editor->canvasImage().pixel(dot), background);
+    window->action("N2")->trigger();
+    EXPECT_FALSE(window->action("N2")->isChecked());
+    EXPECT_EQ(editor->canvasImage().pixel(dot), background);
+    window->action("N2")->trigger();
+    EXPECT_NE(editor->canvasImage().pixel(dot), background);
+}
+
+TEST_F(MainWindowTest, viewMenuHidesAndShowsTheToolbars)
+{
+    QAction *item = window->action("EditBarItem");
+    QWidget *bar = window->findChild<QWidget *>(QStringLiteral("EditToolBar"));
+    ASSERT_NE(bar, nullptr);
+    item->trigger();
+    EXPECT_FALSE(bar->isVisible());
+    item->trigger();
+    EXPECT_TRUE(bar->isVisible());
+}
+
+} // namespace
+} // namespace atelion::test

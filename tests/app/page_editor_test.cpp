@@ -1,0 +1,169 @@
+#include "tests/app/ui_fixture.h"
+
+#include "editor/page_background.h"
+#include "editor/structure_page.h"
+
+#include <QTreeWidget>
+
+namespace atelion::test {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage paint(QSize size, GridAttributes grid)
+{
+    return paintPageBackground(size, QColor(Qt::white), grid);
+}
+
+std::vector<QPoint> dotsInside(const QImage &image)
+{
+    std::vector<QPoint> dots;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < image.width() - 1; ++x) {
+            if (image.pixel(x, y) != kWhite) {
+                dots.emplace_back(x, y);
+            }
+        }
+    }
+    return dots;
+}
+
+// GriX is the distance between dot rows, GriY the distance between dots in a row.
+TEST(PageBackground, gridXIsTheVerticalSpacing)
+{
+    const QImage image = paint({64, 70}, {32, 16, 0x000000, true});
+    const std::vector<QPoint> expected = {{16, 32}, {32, 32}, {48, 32},
+                                          {16, 64}, {32, 64}, {48, 64}};
+    EXPECT_EQ(dotsInside(image), expected);
+}
+
+TEST(PageBackground, dotsOnTheEdgeAreClippedAndTheBorderIsDrawn)
+{
+    // 64 / 16 = 4 columns: the fourth would sit at x = 64, outside the canvas.
+    const QImage image = paint({64, 64}, {32, 16, 0x0000FF, true});
+    // The border is dotted in the grid colour; its gaps show the page colour.
+    const QRgb red = QColor(Qt::red).rgb();
+    for (const int edge : {0, 63}) {
+        int dots = 0;
+        for (int i = 0; i < 64; ++i) {
+            for (const QRgb p : {image.pixel(i, edge), image.pixel(edge, i)}) {
+                EXPECT_TRUE(p == red || p == kWhite);
+                dots += p == red ? 1 : 0;
+            }
+        }
+        EXPECT_GE(dots, 2 * 64 / 3);
+    }
+    EXPECT_EQ(dotsInside(image).size(), 3u); // row 32 only; row 64 is off the canvas
+}
+
+TEST(PageBackground, hiddenOrDegenerateGridsDrawNoDots)
+{
+    struct Case
+    {
+        const char *name;
+        GridAttributes grid;
+    };
+    const Case cases[] = {{"hidden", {32, 16, 0, false}},
+                          {"zero rows", {0, 16, 0, true}},
+                          {"zero columns", {32, 0, 0, true}},
+                          {"negative", {-4, -4, 0, true}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(dotsInside(paint({100, 100}, c.grid)).empty());
+    }
+}
+
+TEST(PageBackground, backgroundTextFallsBackToTheWindowColour)
+{
+    const QColor window(Qt::lightGray);
+    struct Case
+    {
+        const char *text;
+        QColor expected;
+    };
+    const Case cases[] = {{"255", QColor(255, 0, 0)},
+                          {"16711680", QColor(0, 0, 255)},
+                          {"", window},
+                          {"blue", window},
+                          {"-1", window},
+                          {"16777216", window}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pageBackgroundColour(c.text, window), c.expected);
+    }
+}
+
+using PageEditorTest = UiFixture;
+
+TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
+{
+    window->FileNew();
+    PageStore &store = window->store();
+    struct Case
+    {
+        const char *name;
+        const char *own;
+        const char *width;
+        const char *height;
+        Size expected;
+    };
+    const Case cases[] = {{"own size", "Y", "300", "120", {300, 120}},
+                          {"own size not a number", "Y", "30x", "120", {200, 100}},
+                          {"model size (model 1)", "", "300", "120", {320, 240}}};
+    int page = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.InitPage(page, "P");
+        store.setText(page, col::PageAttr, attr::OwnSize, c.own);
+        store.setText(page, col::PageAttr, attr::OwnWidth, c.width);
+        store.setText(page, col::PageAttr, attr::OwnHeight, c.height);
+        store.setText(page, col::PageAttr, attr::Background, "65280");
+        window->state().CurrentPage = page;
+        window->PageCountRefresh();
+        TStructureP *editor = window->activeEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->caption(), QString::number(page) + QStringLiteral(":P"));
+        EXPECT_EQ(editor->pageSize(), c.expected);
+        EXPECT_EQ(editor->canvasImage().size(), QSize(c.expected.width, c.expected.height));
+        EXPECT_EQ(editor->minimumSize(), QSize(c.expected.width + 10, c.expected.height + 10));
+        EXPECT_EQ(editor->moveBounds(), QRect(QPoint(6, 6), QPoint(c.expected.width + 4,
+                                                                   c.expected.height + 4)));
+        EXPECT_EQ(editor->backgroundColour(), QColor(0, 255, 0));
+        EXPECT_EQ(window->state().DisplayWidth, c.expected.width);
+        EXPECT_EQ(window->state().DisplayHeight, c.expected.height);
+        EXPECT_EQ(window->state().CurrentPage, page);
+        ++page;
+    }
+}
+
+TEST_F(PageEditorTest, oversizedPageIsRefusedWithTheTooManyWindowsMessage)
+{
+    window->FileNew();
+    PageStore &store = window->store();
+    store.InitPage(2, "Huge");
+    store.setText(2, col::PageAttr, attr::OwnSize, "Y");
+    store.setText(2, col::PageAttr, attr::OwnWidth, "100000");
+    store.setText(2, col::PageAttr, attr::OwnHeight, "100000");
+    window->state().CurrentPage = 2;
+    window->PageCountRefresh();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("同时打开画面数不得太多 ！"));
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(window->editors().size(), 1);
+}
+
+TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
+{
+    window->FileNew();
+    window->store().InitPage(2, "Second");
+    window->state().CurrentPage = 2;
+    window->PageCountRefresh();
+    ASSERT_EQ(window->editors().size(), 2);
+    TStructureP *first = window->editors().front();
+    first->activate();
+    EXPECT_EQ(window->state().CurrentPage, 1);
+    EXPECT_EQ(window->pageTree()->currentItem()->text(0), QStringLiteral("1:Window1"));
+}
+
+} // namespace
+} // namespace atelion::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "app/ui_hooks.h"
+#include "app/ui_text.h"
+#include "platform/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace atelion::test {
+
+// A main window with its message boxes, file dialogs and instance starts answered by the test.
+class UiFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        setUiLanguage(Language::Chinese);
+        setMessageHook([this](const MessageRequest &r) {
+            messages.push_back(r);
+            if (answers.empty()) {
+                return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+            }
+            const MessageAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        uiHooks().chooseFile = [this](QWidget *, const FileDialogRequest &r) {
+            fileRequests.push_back(r);
+            if (onChooseFile) {
+                onChooseFile();
+            }
+            if (chosenFiles.empty()) {
+                return QString();
+            }
+            const QString f = chosenFiles.front();
+            chosenFiles.pop_front();
+            return f;
+        };
+        uiHooks().startInstance = [this](const QStringList &) { ++instancesStarted; };
+        window = std::make_unique<TMainFrm>();
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        uiHooks() = {};
+        setMessageHook({});
+        setUiLanguage(Language::Chinese);
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TMainFrm> window;
+    std::vector<MessageRequest> messages;
+    std::deque<MessageAnswer> answers;
+    std::vector<FileDialogRequest> fileRequests;
+    std::deque<QString> chosenFiles;
+    std::function<void()> onChooseFile;
+    int instancesStarted = 0;
+};
+
+} // namespace atelion::test

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# atelion-cli ports / download / flash as a user runs them, against emulated devices on
+# pseudo-terminals in separate processes.
+# Usage: comm_verbs.sh CLI EMULATOR WORKDIR
+set -u
+cli=$1 emulator=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Starts an emulator; sets emu_pid and dev.
+start_emulator() {
+  "$emulator" "$1" "$2" > emu.out &
+  emu_pid=$!
+  for _ in $(seq 50); do
+    dev=$(head -n1 emu.out 2>/dev/null)
+    [ -n "$dev" ] && return
+    sleep 0.05
+  done
+  fail "emulator $1 did not start"
+}
+stop_emulator() { kill "$emu_pid"; wait "$emu_pid"; }
+
+# ports: eight lines, the mapping of DESIGN (environment here) and whether the device exists.
+out=$(XDG_CONFIG_HOME=$work ATELION_COM2=/dev/null ATELION_COM3=/dev/atelion-missing "$cli" ports)
+[ "$(echo "$out" | wc -l)" -eq 8 ] || fail "ports prints eight lines: $out"
+echo "$out" | grep -qx "COM2 (/dev/null)  present" || fail "ports COM2: $out"
+echo "$out" | grep -qx "COM3 (/dev/atelion-missing)  missing" || fail "ports COM3: $out"
+
+# download: the image arrives; labels and progress are printed.
+head -c 3000 /dev/urandom > image.bin
+start_emulator panel panel.dump
+out=$("$cli" download image.bin --port "$dev"); rc=$?
+stop_emulator
+[ $rc -eq 0 ] || fail "download exit $rc: $out"
+echo "$out" | grep -qx "Synchronised!" || fail "download labels: $out"
+echo "$out" | grep -qx "progress 100%" || fail "download progress: $out"
+echo "$out" | tail -n1 | grep -qx "2.9KB / 2.9KB" || fail "download last label: $out"
+cmp -s -n 3000 image.bin panel.dump || fail "downloaded image differs"
+
+# download refusals: empty image, port that cannot be opened, usage errors.
+: > empty.bin
+err=$("$cli" download empty.bin --port /dev/null 2>&1 >/dev/null); rc=$?
+[ $rc -eq 1 ] && [[ $err == *"The image file is empty!"* ]] || fail "empty image: $rc $err"
+err=$("$cli" download image.bin --port /dev/atelion-missing 2>&1 >/dev/null); rc=$?
+[ $rc -eq 1 ] && [[ $err == *"Failed to open the serial port!"* ]] || fail "missing port: $rc $err"
+"$cli" download image.bin >/dev/null 2>&1; [ $? -eq 2 ] || fail "download without --port"
+"$cli" flash --firmware new --firmware-file x --port COM1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "flash with two images"
+"$cli" flash --firmware newest --port COM1 >/dev/null 2>&1; [ $? -eq 2 ] || fail "flash --firmware newest"
+
+# Ctrl+C during a transfer: exit 1 with the cancelled label, the panel got only some blocks.
+head -c 100000 /dev/urandom > big.bin
+start_emulator panel big.dump
+"$cli" download big.bin --port "$dev" > cancel.out 2> cancel.err &
+cli_pid=$!
+for _ in $(seq 100); do grep -q "KB /" cancel.out && break; sleep 0.05; done
+kill -INT $cli_pid; wait $cli_pid; rc=$?
+stop_emulator
+[ $rc -eq 1 ] && grep -q "Download cancelled!" cancel.err || fail "Ctrl+C: $rc $(cat cancel.err)"
+[ "$(stat -c %s big.dump)" -lt 100000 ] || fail "Ctrl+C did not stop the transfer"
+
+# flash a given file through the bootloader.
+head -c 3000 /dev/urandom > firmware.bin
+start_emulator bootloader flash.dump
+out=$("$cli" flash --firmware-file firmware.bin --port "$dev"); rc=$?
+stop_emulator
+[ $rc -eq 0 ] && echo "$out" | tail -n1 | grep -qx "Upload complete!" || fail "flash: $rc $out"
+cmp -s -n 3000 firmware.bin flash.dump || fail "flashed image differs"
+
+exit $((failures > 0))
