@@ -6,7 +6,9 @@
 // moves only by the sleeps and waits the protocol mandates, and the emulators answer exactly
 // when the request and the reply have crossed the wire (11 bits a byte at the line's baud rate).
 // Processing costs nothing there, so the floor is what a perfect implementation on a real line
-// would take; the ratio shows what our polling, sleeping and copying add.
+// would take; the ratio shows what our polling, sleeping and copying add. It can come out a
+// little below 1: a real sleep overshoots, so a reply is sometimes seen one wait step earlier
+// than with exact sleeps.
 #include "comm/download_session.h"
 #include "comm/firmware_images.h"
 #include "comm/firmware_session.h"

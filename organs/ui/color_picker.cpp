@@ -1,5 +1,7 @@
 #include "organs/ui/color_picker.h"
 
+#include "app/ui_text.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QPushButton>
@@ -46,11 +48,11 @@ TMyColorFrm::TMyColorFrm(QWidget *parent)
         grid->addWidget(cell, i / 8, i % 8);
     }
     layout->addLayout(grid);
-    auto *other = new QPushButton(QString::fromUtf8("其它颜色..."));
+    auto *other = new QPushButton(uiText("其它颜色...", "Other colours..."));
     other->setObjectName("OtherColourButton");
     connect(other, &QPushButton::clicked, this, &TMyColorFrm::chooseOther);
     layout->addWidget(other);
-    auto *cancel = new QPushButton(QString::fromUtf8("取消(&N)"));
+    auto *cancel = new QPushButton(uiText("取消(&N)", "Cancel(&N)"));
     cancel->setObjectName("CancelButton");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);

@@ -54,6 +54,36 @@ void storeValue(PageStore &store, Setting<T> setting, int v)
     set(store, setting, static_cast<T>(v));
 }
 
+struct LinkLineSettings
+{
+    settings::D id, baud, timeout;
+    settings::W parity, dataBits, stopBits;
+};
+constexpr LinkLineSettings kLine1{s::Link1Id,     s::Link1Baud,     s::Link1Timeout,
+                                  s::Link1Parity, s::Link1DataBits, s::Link1StopBits};
+constexpr LinkLineSettings kLine2{s::Link2Id,     s::Link2Baud,     s::Link2Timeout,
+                                  s::Link2Parity, s::Link2DataBits, s::Link2StopBits};
+
+void loadLine(const PageStore &store, const LinkLineControls &c, const LinkLineSettings &e)
+{
+    setIndex(c.baud, value(store, e.baud));
+    c.timeout->setText(QString::number(get(store, e.timeout)));
+    c.id->setText(QString::number(get(store, e.id)));
+    setIndex(c.parity, value(store, e.parity));
+    setIndex(c.dataBits, value(store, e.dataBits));
+    setIndex(c.stopBits, value(store, e.stopBits));
+}
+
+void storeLine(PageStore &store, const LinkLineControls &c, const LinkLineSettings &e)
+{
+    storeValue(store, e.id, c.id->text().toInt());
+    storeIndex(store, e.baud, c.baud);
+    storeValue(store, e.timeout, c.timeout->text().toInt());
+    storeIndex(store, e.parity, c.parity);
+    storeIndex(store, e.dataBits, c.dataBits);
+    storeIndex(store, e.stopBits, c.stopBits);
+}
+
 } // namespace
 
 TSystemSetFor::TSystemSetFor(PageStore &pageStore, QWidget *parent, std::filesystem::path protocolDb)
@@ -114,10 +144,10 @@ void TSystemSetFor::connectRules()
         }
         updateInteractionRules();
     });
-    for (QLineEdit *e : {m_link1Id, m_link2Id}) {
+    for (QLineEdit *e : {m_line1.id, m_line2.id}) {
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkControllerIdField(this, e); });
     }
-    for (QLineEdit *e : {m_link1Timeout, m_link2Timeout}) {
+    for (QLineEdit *e : {m_line1.timeout, m_line2.timeout}) {
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkTimeoutField(this, e); });
     }
 }
@@ -150,19 +180,9 @@ void TSystemSetFor::load()
     m_link1FailAlarm->setChecked(get(st, s::Link1FailAlarm) != 0);
     setIndex(m_link1Port, value(st, s::Link1Port));
     setIndex(m_protocol, value(st, s::Link1Protocol));
-    setIndex(m_link1Baud, value(st, s::Link1Baud));
-    m_link1Timeout->setText(QString::number(get(st, s::Link1Timeout)));
-    m_link1Id->setText(QString::number(get(st, s::Link1Id)));
-    setIndex(m_link1Parity, value(st, s::Link1Parity));
-    setIndex(m_link1DataBits, value(st, s::Link1DataBits));
-    setIndex(m_link1StopBits, value(st, s::Link1StopBits));
+    loadLine(st, m_line1, kLine1);
     setIndex(m_link2Port, value(st, s::Link2Port));
-    setIndex(m_link2Baud, value(st, s::Link2Baud));
-    m_link2Timeout->setText(QString::number(get(st, s::Link2Timeout)));
-    m_link2Id->setText(QString::number(get(st, s::Link2Id)));
-    setIndex(m_link2Parity, value(st, s::Link2Parity));
-    setIndex(m_link2DataBits, value(st, s::Link2DataBits));
-    setIndex(m_link2StopBits, value(st, s::Link2StopBits));
+    loadLine(st, m_line2, kLine2);
 
     m_focusColour->setColour(get(st, s::FocusColour));
     setIndex(m_adInput, value(st, s::AnalogInKind));
@@ -244,9 +264,7 @@ void TSystemSetFor::storeBeforeProInitialize()
     PageStore &st = m_store;
     storeIndex(st, s::PanelModel, m_model);
     storeIndex(st, s::PanelLanguage, m_startLanguage);
-    storeValue(st, s::Link1Id, m_link1Id->text().toInt());
-    storeIndex(st, s::Link1Baud, m_link1Baud);
-    storeValue(st, s::Link1Timeout, m_link1Timeout->text().toInt());
+    storeLine(st, m_line1, kLine1);
     storeValue(st, s::InitialPage, m_initialPage->value());
     storeValue(st, s::ScreenSaver, m_screenSaver->value());
     set(st, s::FocusColour, m_focusColour->colour());
@@ -254,9 +272,6 @@ void TSystemSetFor::storeBeforeProInitialize()
     storeValue(st, s::CurrentPageRegister, m_currentPage->value());
     storeIndex(st, s::IdMode, m_idMode);
     storeIndex(st, s::RegistersPerId, m_registersPerId);
-    storeIndex(st, s::Link1Parity, m_link1Parity);
-    storeIndex(st, s::Link1DataBits, m_link1DataBits);
-    storeIndex(st, s::Link1StopBits, m_link1StopBits);
     storeIndex(st, s::Link1Protocol, m_protocol);
     st.setText(0, col::OrganText1, s::PasswordText,
                toGbk(m_password->text()).substr(0, s::MaxPasswordLength));
@@ -271,12 +286,7 @@ void TSystemSetFor::storeBeforeProInitialize()
     storeIndex(st, s::AnalogOutKind, m_daOutput);
     storeValue(st, s::AnalogInRegister, m_adRegister->value());
     storeValue(st, s::AnalogOutRegister, m_daRegister->value());
-    storeValue(st, s::Link2Id, m_link2Id->text().toInt());
-    storeIndex(st, s::Link2Baud, m_link2Baud);
-    storeValue(st, s::Link2Timeout, m_link2Timeout->text().toInt());
-    storeIndex(st, s::Link2Parity, m_link2Parity);
-    storeIndex(st, s::Link2DataBits, m_link2DataBits);
-    storeIndex(st, s::Link2StopBits, m_link2StopBits);
+    storeLine(st, m_line2, kLine2);
     storeIndex(st, s::Link1Port, m_link1Port);
     storeIndex(st, s::Link2Port, m_link2Port);
     set(st, s::PageBackground, m_pageBackground->colour());

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,17 @@ class QTabWidget;
 namespace atelion {
 
 class ColorSwatch;
+
+// The serial line controls that both links have.
+struct LinkLineControls
+{
+    QComboBox *baud = nullptr;
+    QLineEdit *timeout = nullptr;
+    QLineEdit *id = nullptr;
+    QComboBox *parity = nullptr;
+    QComboBox *dataBits = nullptr;
+    QComboBox *stopBits = nullptr;
+};
 
 class TSystemSetFor : public QDialog
 {
@@ -56,6 +68,7 @@ private:
     void buildCommunicationTab(QTabWidget *tabs);
     void buildOtherTab(QTabWidget *tabs);
     void buildCanTab(QTabWidget *tabs);
+    static LinkLineControls addLineRows(QGridLayout *grid, int link);
     void connectRules();
 
     void LoadDeviceSort();
@@ -81,23 +94,13 @@ private:
     QCheckBox *m_link1FailAlarm = nullptr;
     QComboBox *m_link1Port = nullptr;
     QComboBox *m_protocol = nullptr;
-    QComboBox *m_link1Baud = nullptr;
-    QLineEdit *m_link1Timeout = nullptr;
-    QLineEdit *m_link1Id = nullptr;
-    QComboBox *m_link1Parity = nullptr;
-    QComboBox *m_link1DataBits = nullptr;
-    QComboBox *m_link1StopBits = nullptr;
+    LinkLineControls m_line1;
     QComboBox *m_defaultKind = nullptr;
     QLabel *m_fastReadLabel = nullptr;
     QSpinBox *m_fastReadStart = nullptr;
     QSpinBox *m_fastReadLength = nullptr;
     QComboBox *m_link2Port = nullptr;
-    QComboBox *m_link2Baud = nullptr;
-    QLineEdit *m_link2Timeout = nullptr;
-    QLineEdit *m_link2Id = nullptr;
-    QComboBox *m_link2Parity = nullptr;
-    QComboBox *m_link2DataBits = nullptr;
-    QComboBox *m_link2StopBits = nullptr;
+    LinkLineControls m_line2;
     // Other tab
     ColorSwatch *m_focusColour = nullptr;
     QComboBox *m_adInput = nullptr;

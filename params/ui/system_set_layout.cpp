@@ -52,6 +52,29 @@ ColorSwatch *swatch(const char *name)
 
 } // namespace
 
+LinkLineControls TSystemSetFor::addLineRows(QGridLayout *g, int link)
+{
+    const auto name = [link](const char *what) {
+        return QByteArray("Link") + QByteArray::number(link) + what;
+    };
+    LinkLineControls c;
+    c.baud = combo(name("BaudList"), baudRates());
+    addRow(g, label(name("BaudLabel"), u8("通讯速率:")), c.baud);
+    c.timeout = digitsEdit(name("TimeoutEdit"), 3);
+    c.timeout->setToolTip("1 ~ 255");
+    addRow(g, label(name("TimeoutLabel"), u8("通讯超时:")), withSuffix(c.timeout, "ms"));
+    c.id = digitsEdit(name("IdEdit"), 3);
+    c.id->setToolTip("0 ~ 255");
+    addRow(g, label(name("IdLabel"), u8("控制器ID:")), c.id);
+    c.parity = combo(name("ParityList"), parities());
+    addRow(g, label(name("ParityLabel"), u8("检查位元:")), c.parity);
+    c.dataBits = combo(name("DataBitsList"), dataBits());
+    addRow(g, label(name("DataBitsLabel"), u8("资料位元:")), c.dataBits);
+    c.stopBits = combo(name("StopBitsList"), stopBits());
+    addRow(g, label(name("StopBitsLabel"), u8("停止位元:")), c.stopBits);
+    return c;
+}
+
 void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
 {
     auto *page = new QWidget;
@@ -77,20 +100,7 @@ void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
     m_protocol = combo("ProtocolList", {});
     m_protocol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addRow(g, nullptr, m_protocol);
-    m_link1Baud = combo("Link1BaudList", baudRates());
-    addRow(g, label("Link1BaudLabel", u8("通讯速率:")), m_link1Baud);
-    m_link1Timeout = digitsEdit("Link1TimeoutEdit", 3);
-    m_link1Timeout->setToolTip("1 ~ 255");
-    addRow(g, label("Link1TimeoutLabel", u8("通讯超时:")), withSuffix(m_link1Timeout, "ms"));
-    m_link1Id = digitsEdit("Link1IdEdit", 3);
-    m_link1Id->setToolTip("0 ~ 255");
-    addRow(g, label("Link1IdLabel", u8("控制器ID:")), m_link1Id);
-    m_link1Parity = combo("Link1ParityList", parities());
-    addRow(g, label("Link1ParityLabel", u8("检查位元:")), m_link1Parity);
-    m_link1DataBits = combo("Link1DataBitsList", dataBits());
-    addRow(g, label("Link1DataBitsLabel", u8("资料位元:")), m_link1DataBits);
-    m_link1StopBits = combo("Link1StopBitsList", stopBits());
-    addRow(g, label("Link1StopBitsLabel", u8("停止位元:")), m_link1StopBits);
+    m_line1 = addLineRows(g, 1);
     m_defaultKind = combo("DefaultKindList", {});
     addRow(g, label("DefaultKindLabel", u8("默认种类:")), m_defaultKind);
     m_fastReadLabel = label("FastReadLabel", u8("快速读取区:"));
@@ -104,20 +114,7 @@ void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
     m_link2Port = combo("Link2PortList", {"COM1(RS232)", "COM2(RS485/232)"});
     addRow(g, label("Link2PortLabel", u8("通讯端口:")), m_link2Port);
     addRow(g, nullptr, combo("Link2ProtocolList", {"Modbus RTU Master"}));
-    m_link2Baud = combo("Link2BaudList", baudRates());
-    addRow(g, label("Link2BaudLabel", u8("通讯速率:")), m_link2Baud);
-    m_link2Timeout = digitsEdit("Link2TimeoutEdit", 3);
-    m_link2Timeout->setToolTip("1 ~ 255");
-    addRow(g, label("Link2TimeoutLabel", u8("通讯超时:")), withSuffix(m_link2Timeout, "ms"));
-    m_link2Id = digitsEdit("Link2IdEdit", 3);
-    m_link2Id->setToolTip("0 ~ 255");
-    addRow(g, label("Link2IdLabel", u8("控制器ID:")), m_link2Id);
-    m_link2Parity = combo("Link2ParityList", parities());
-    addRow(g, label("Link2ParityLabel", u8("检查位元:")), m_link2Parity);
-    m_link2DataBits = combo("Link2DataBitsList", dataBits());
-    addRow(g, label("Link2DataBitsLabel", u8("资料位元:")), m_link2DataBits);
-    m_link2StopBits = combo("Link2StopBitsList", stopBits());
-    addRow(g, label("Link2StopBitsLabel", u8("停止位元:")), m_link2StopBits);
+    m_line2 = addLineRows(g, 2);
     g->setRowStretch(g->rowCount(), 1);
     links->addWidget(link2);
     layout->addLayout(links);
