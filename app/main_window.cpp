@@ -58,6 +58,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_newPage = new TNpagefor(*m_store, this);
     m_saveBackup = new TForSav(this);
     m_start = new TForStart(this);
+    createParameterDialogs();
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);

@@ -29,8 +29,12 @@ class QTreeWidgetItem;
 // in an MDI area. It owns the page store and every dialog and runs the file and page commands.
 namespace atelion {
 
+class TAlarmSetFrm;
+class TForKeyLed;
 class TForSav;
 class TForStart;
+class TSystemSetFor;
+class TsetCOMpro;
 class TNpagefor;
 class TStructureP;
 
@@ -115,6 +119,20 @@ public:
     void setLanguage(Language language);
     void tileEditors(Qt::Orientation orientation);
 
+    // Working parameters, keys and LEDs, alarms and the download port. WorkParameters is true
+    // when the dialog was confirmed.
+    bool WorkParameters();
+    void KeyLedSettings();
+    void AlarmSettings();
+    void DownloadPortSettings();
+    // The device lists for the current settings (after New and Open); a database error is
+    // shown and leaves the lists as they were.
+    void reloadDeviceLists();
+    TSystemSetFor *systemSetDialog() const { return m_systemSet; }
+    TForKeyLed *keyLedDialog() const { return m_keyLed; }
+    TAlarmSetFrm *alarmDialog() const { return m_alarmSet; }
+    TsetCOMpro *comPortDialog() const { return m_comPort; }
+
     // The one-second timer: caption, clock, toolbar check marks.
     void secondTick();
     // The commands whose windows are not built yet report it in the status bar.
@@ -128,6 +146,8 @@ private:
     void buildToolbars();
     void buildPageTree();
     void buildStatusBar();
+    void createParameterDialogs();
+    void settingsChanged();
     QAction *addItem(QMenu *menu, const char *name, const char *caption,
                      const QKeySequence &key = {}, std::function<void()> handler = {});
     void setProjectCommandsVisible(bool visible);
@@ -181,6 +201,10 @@ private:
     TNpagefor *m_newPage = nullptr;
     TForSav *m_saveBackup = nullptr;
     TForStart *m_start = nullptr;
+    TSystemSetFor *m_systemSet = nullptr;
+    TForKeyLed *m_keyLed = nullptr;
+    TAlarmSetFrm *m_alarmSet = nullptr;
+    TsetCOMpro *m_comPort = nullptr;
 };
 
 } // namespace atelion

@@ -174,9 +174,13 @@ void TMainFrm::FileNew()
         handOffToNewInstance(QString::fromLatin1(kNewHandOff));
         return;
     }
-    // The working-parameters dialog confirms the defaults once it exists.
+    applyNewProjectSettings(*m_store, makeSuperPassword());
+    if (!WorkParameters()) {
+        return; // the settings stay filled; nothing else happens
+    }
     m_mdi->closeAllSubWindows();
-    newProject(*m_store, makeSuperPassword());
+    m_store->ClearStore(1, kMaxPage);
+    m_store->InitPage(1, kFirstPageName);
     m_reserved = {};
     m_state.CurrentPage = 1;
     m_projectFileName = kUntitled;
@@ -224,6 +228,7 @@ void TMainFrm::FileOpen()
     ToolbarInitialize();
     m_saveAsPending = false;
     m_reserved = result.reserved;
+    reloadDeviceLists();
     m_mdi->closeAllSubWindows();
     removeTemporaryFiles(false);
     if (result.currentPage) {

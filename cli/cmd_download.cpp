@@ -1,7 +1,6 @@
 #include "cli/comm_run.h"
 #include "cli/verbs.h"
 #include "comm/download_session.h"
-#include "comm/termios_device.h"
 #include "platform/file_io.h"
 
 namespace atelion::cli {
@@ -15,16 +14,12 @@ int runDownload(const std::vector<std::string> &argv)
         throw UsageError("missing --port");
     }
     const std::vector<std::uint8_t> image = readFile(imagePath);
-
-    TermiosDevice device;
-    SystemClock driverClock;
-    TQorCommDriver port(device, driverClock);
-    choosePort(port, *portName);
-    const int code = runCommSession([&](SessionHooks &hooks) {
-        return DownloadSession(port, hooks).run(image);
-    }, true);
-    port.Close();
-    return code;
+    return runCommSession(
+        *portName,
+        [&](TQorCommDriver &port, SessionHooks &hooks) {
+            return DownloadSession(port, hooks).run(image);
+        },
+        true);
 }
 
 } // namespace atelion::cli

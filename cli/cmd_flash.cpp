@@ -2,7 +2,6 @@
 #include "cli/verbs.h"
 #include "comm/firmware_images.h"
 #include "comm/firmware_session.h"
-#include "comm/termios_device.h"
 #include "platform/file_io.h"
 
 namespace atelion::cli {
@@ -30,16 +29,13 @@ int runFlash(const std::vector<std::string> &argv)
     } else {
         image = firmwareImage(*choice == "new" ? FirmwareChoice::New : FirmwareChoice::Old);
     }
-
-    TermiosDevice device;
-    SystemClock driverClock;
-    TQorCommDriver port(device, driverClock);
-    choosePort(port, *portName);
-    const int code = runCommSession([&](SessionHooks &hooks) {
-        return FirmwareSession(port, hooks).run(image);
-    }, false);
-    port.Close();
-    return code;
+    // The labels show the progress ("Write progress: n%").
+    return runCommSession(
+        *portName,
+        [&](TQorCommDriver &port, SessionHooks &hooks) {
+            return FirmwareSession(port, hooks).run(image);
+        },
+        false);
 }
 
 } // namespace atelion::cli

@@ -3,6 +3,8 @@
 #include "macro/mac_file.h"
 #include "macro/macro_line_text.h"
 #include "macro/macro_table.h"
+#include "model/project_file.h"
+#include "params/device_lists.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
@@ -23,8 +25,30 @@ std::filesystem::path existingProject(const std::string &path)
     return path;
 }
 
+// Registers are shown with the name of the Link 1 protocol's first word device; "D" when the
+// project or the protocol database cannot tell.
+MacroRegisterKind registerKind(const std::filesystem::path &project)
+{
+    MacroRegisterKind kind;
+    try {
+        PageStore store;
+        if (!openProject(store, project).outcome.ok) {
+            return kind;
+        }
+        const LinkDevices devices =
+            loadLinkDevices(protocolDbPath(), get(store, settings::Link1Protocol));
+        if (!devices.W_DeviceName.empty()) {
+            kind.name = devices.W_DeviceName.front();
+            kind.maximum = deviceNumber(devices.W_DeviceMax.front());
+        }
+    } catch (const std::exception &) {
+    }
+    return kind;
+}
+
 int list(const std::filesystem::path &project)
 {
+    const MacroRegisterKind kind = registerKind(project);
     const MacroLoadResult loaded = loadMacroTable(project);
     if (loaded.truncated) {
         std::cerr << "The macro database holds more than 100 lines; only the first 100 were read.\n";
@@ -32,7 +56,7 @@ int list(const std::filesystem::path &project)
     const int last = lastUsedLine(loaded.table);
     for (int i = 0; i <= last; ++i) {
         std::cout << (i + 1) << "\t"
-                  << gbkToUtf8(macroLineText(loaded.table[static_cast<std::size_t>(i)])) << "\n";
+                  << gbkToUtf8(macroLineText(loaded.table[static_cast<std::size_t>(i)], kind)) << "\n";
     }
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/cli_common.h"
 #include "comm/port_mapping.h"
+#include "comm/termios_device.h"
 
 #include <atomic>
 #include <csignal>
@@ -25,7 +26,9 @@ public:
     InterruptAsCancel()
     {
         g_stop = false;
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &m_previous);
@@ -40,8 +43,12 @@ public:
     InterruptAsCancel &operator=(const InterruptAsCancel &) = delete;
 
 private:
-    struct sigaction m_previous{};
-    struct sigaction m_previousTerm{};
+    struct sigaction m_previous
+    {
+    };
+    struct sigaction m_previousTerm
+    {
+    };
 };
 
 } // namespace
@@ -57,13 +64,17 @@ void choosePort(TQorCommDriver &port, const std::string &argument)
     }
 }
 
-int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
-                   bool printProgress)
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress)
 {
-    InterruptAsCancel interrupt;
     SystemClock clock;
+    TermiosDevice device;
+    TQorCommDriver port(device, clock);
+    choosePort(port, portArgument);
+    InterruptAsCancel interrupt;
     int lastProgress = -1;
-    SessionHooks hooks{clock, g_stop, {},
+    SessionHooks hooks{clock,
+                       g_stop,
+                       {},
                        [](const Message &label) { std::cout << label.en << std::endl; },
                        [&lastProgress, printProgress](int percent) {
                            if (printProgress && percent != lastProgress && percent != 0) {
@@ -71,14 +82,13 @@ int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
                            }
                            lastProgress = percent;
                        }};
-    const SessionResult result = session(hooks);
+    const SessionResult result = session(port, hooks);
+    port.Close();
     if (result.outcome == SessionOutcome::Finished) {
         return kExitOk;
     }
-    if (!result.boxText.empty()) {
-        std::cerr << result.boxText.en << "\n";
-    }
-    std::cerr << result.label.en << "\n";
+    // A message box stands for the label where there is one (a port that cannot be opened).
+    std::cerr << (result.boxText.empty() ? result.label.en : result.boxText.en) << "\n";
     return kExitRefused;
 }
 

@@ -13,10 +13,12 @@ namespace atelion::cli {
 // "COM1".."COM8" selects a mapped port; anything else is a device path.
 void choosePort(TQorCommDriver &port, const std::string &argument);
 
-// Runs `session` with the system clock, printing each new label (in English) on stdout, and the
-// progress too when the labels do not show it; Ctrl+C sets the stop flag. Returns the exit code:
-// 0 finished, 1 failed or cancelled (the final label on stderr).
-int runCommSession(const std::function<SessionResult(SessionHooks &)> &session,
-                   bool printProgress);
+using CommSession = std::function<SessionResult(TQorCommDriver &, SessionHooks &)>;
+
+// Runs `session` on the port named by `portArgument` with the system clock, printing each new
+// label (in English) on stdout, and the progress too when the labels do not show it; Ctrl+C sets
+// the stop flag. The port is closed at the end. Returns the exit code: 0 finished, 1 failed or
+// cancelled (the final label on stderr).
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress);
 
 } // namespace atelion::cli

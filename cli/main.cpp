@@ -34,11 +34,16 @@ const Verb kVerbs[] = {
                  "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
     {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
-    {"download", "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
+    {"download",
+     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
      runDownload},
-    {"flash", "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
-              "                                  replace the panel's firmware through its bootloader",
+    {"flash",
+     "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
+     "                                  replace the panel's firmware through its bootloader",
      runFlash},
+    {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error", runCheck},
+    {"compile", "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
+     runCompile},
 };
 
 void printUsage(std::FILE *to)

@@ -12,5 +12,7 @@ int runPictures(const std::vector<std::string> &argv);
 int runPorts(const std::vector<std::string> &argv);
 int runDownload(const std::vector<std::string> &argv);
 int runFlash(const std::vector<std::string> &argv);
+int runCheck(const std::vector<std::string> &argv);
+int runCompile(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli

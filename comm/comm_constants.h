@@ -10,15 +10,15 @@ namespace atelion {
 
 // ---- Download to the panel (Modbus RTU over the register window 3900..4933) ----
 inline constexpr std::uint8_t kPanelSlave = 0xFF;
-inline constexpr std::uint16_t kStatusRegister = 3900;   // 3900..3909
+inline constexpr std::uint16_t kStatusRegister = 3900; // 3900..3909
 inline constexpr std::uint16_t kStatusRegisterCount = 10;
-inline constexpr std::uint16_t kDataRegister = 3910;     // 3910..4933
+inline constexpr std::uint16_t kDataRegister = 3910; // 3910..4933
 inline constexpr std::uint16_t kDataRegisterCount = 1024;
 inline constexpr std::uint16_t kMirrorFirst = kStatusRegister;
 inline constexpr std::uint16_t kMirrorSize = kStatusRegisterCount + kDataRegisterCount;
 inline constexpr std::size_t kDownloadBlockSize = 2 * kDataRegisterCount; // 2048 file bytes
-inline constexpr std::uint16_t kDataWriteQuantity = 100;                 // 10 writes of 100 ...
-inline constexpr std::uint16_t kDataTailQuantity = 24;                   // ... and one of 24
+inline constexpr std::uint16_t kDataWriteQuantity = 100;                  // 10 writes of 100 ...
+inline constexpr std::uint16_t kDataTailQuantity = 24;                    // ... and one of 24
 static_assert(10 * kDataWriteQuantity + kDataTailQuantity == kDataRegisterCount);
 
 inline constexpr std::uint16_t kStatusMark0 = 0x5555;
@@ -37,14 +37,14 @@ inline constexpr std::uint8_t kProbeByte = 0x3F; // "?"
 inline constexpr std::array<std::uint8_t, 6> kSearchReply = {0x79, 0x16, 0x55, 0x7A, 0x0E, 0x7E};
 
 inline constexpr int kSearchAttempts = 32;
-inline constexpr int kSearchWaits = 20;        // 1 ms each
-inline constexpr int kSearchLateWait = 18;     // a reply seen at this wait comes too late
+inline constexpr int kSearchWaits = 20;    // 1 ms each
+inline constexpr int kSearchLateWait = 18; // a reply seen at this wait comes too late
 inline constexpr int kWriteTries = 6;
-inline constexpr int kWriteReplyWaits = 30;    // 2 ms each
+inline constexpr int kWriteReplyWaits = 30; // 2 ms each
 inline constexpr int kWriteRetryPauseMs = 200;
 inline constexpr int kAckTries = 5;
 inline constexpr int kAckPauseMs = 100;
-inline constexpr int kAckReplyWaits = 50;      // 10 ms each
+inline constexpr int kAckReplyWaits = 50; // 10 ms each
 inline constexpr int kSyncSettleMs = 10;
 inline constexpr int kAfterSyncMs = 5;
 inline constexpr int kBetweenBlocksMs = 5;
@@ -59,14 +59,14 @@ struct LineEntry
     TComPortDataBits dataBits;
 };
 inline constexpr std::array<LineEntry, kSearchAttempts> kDownloadLineTable = {{
-    {br57600, db8BITS},  {br115200, db8BITS}, {br9600, db8BITS},   {br115200, db8BITS},
-    {br19200, db8BITS},  {br115200, db7BITS}, {br38400, db8BITS},  {br115200, db7BITS},
-    {br57600, db7BITS},  {br115200, db8BITS}, {br9600, db7BITS},   {br19200, db7BITS},
-    {br38400, db7BITS},  {br57600, db7BITS},  {br57600, db8BITS},  {br115200, db7BITS},
-    {br57600, db8BITS},  {br115200, db8BITS}, {br9600, db8BITS},   {br115200, db8BITS},
-    {br19200, db8BITS},  {br115200, db7BITS}, {br9600, db7BITS},   {br115200, db7BITS},
-    {br57600, db7BITS},  {br115200, db8BITS}, {br9600, db7BITS},   {br19200, db7BITS},
-    {br38400, db7BITS},  {br9600, db8BITS},   {br57600, db8BITS},  {br115200, db7BITS},
+    {br57600, db8BITS}, {br115200, db8BITS}, {br9600, db8BITS},  {br115200, db8BITS},
+    {br19200, db8BITS}, {br115200, db7BITS}, {br38400, db8BITS}, {br115200, db7BITS},
+    {br57600, db7BITS}, {br115200, db8BITS}, {br9600, db7BITS},  {br19200, db7BITS},
+    {br38400, db7BITS}, {br57600, db7BITS},  {br57600, db8BITS}, {br115200, db7BITS},
+    {br57600, db8BITS}, {br115200, db8BITS}, {br9600, db8BITS},  {br115200, db8BITS},
+    {br19200, db8BITS}, {br115200, db7BITS}, {br9600, db7BITS},  {br115200, db7BITS},
+    {br57600, db7BITS}, {br115200, db8BITS}, {br9600, db7BITS},  {br19200, db7BITS},
+    {br38400, db7BITS}, {br9600, db8BITS},   {br57600, db8BITS}, {br115200, db7BITS},
 }};
 // Every entry uses even parity and one stop bit.
 inline constexpr TComPortParity kDownloadParity = ptEVEN;

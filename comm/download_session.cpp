@@ -21,8 +21,7 @@ std::string kilobyteText(std::size_t bytes)
 
 DownloadSession::DownloadSession(TQorCommDriver &port, SessionHooks hooks)
     : m_port(port), m_hooks(std::move(hooks))
-{
-}
+{}
 
 void DownloadSession::setLabel(const Message &text)
 {
@@ -82,6 +81,11 @@ SessionResult DownloadSession::run(std::span<const std::uint8_t> image)
     if (!synchronise()) {
         return end(SessionOutcome::Failed); // the port stays open until the caller closes it
     }
+    return transfer(image);
+}
+
+SessionResult DownloadSession::transfer(std::span<const std::uint8_t> image)
+{
     if (m_hooks.onProgress) {
         m_hooks.onProgress(0);
     }
@@ -218,8 +222,8 @@ bool DownloadSession::sendBlock(std::span<const std::uint8_t> image)
 
 bool DownloadSession::writeRegisters(std::uint16_t start, std::uint16_t quantity)
 {
-    const std::vector<std::uint8_t> frame = modbus::writeRegistersRequest(
-        kPanelSlave, start, std::span(&reg(start), quantity));
+    const std::vector<std::uint8_t> frame =
+        modbus::writeRegistersRequest(kPanelSlave, start, std::span(&reg(start), quantity));
     for (int attempt = 0; attempt < kWriteTries; ++attempt) {
         const bool sent = m_port.Send(frame).ok();
         m_port.RxCount = 0;
@@ -228,7 +232,8 @@ bool DownloadSession::writeRegisters(std::uint16_t start, std::uint16_t quantity
             m_port.PollInput();
         }
         // Only bytes of this exchange count: the reply must be complete and carry its CRC.
-        if (sent && modbus::isWriteReply(frame, std::span(m_port.RxBuffer.data(), m_port.RxCount))) {
+        if (sent &&
+            modbus::isWriteReply(frame, std::span(m_port.RxBuffer.data(), m_port.RxCount))) {
             return true;
         }
         m_hooks.clock.sleepMs(kWriteRetryPauseMs);

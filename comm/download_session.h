@@ -30,6 +30,7 @@ private:
     bool OpenComPort(int index);
     bool search();
     bool synchronise();
+    SessionResult transfer(std::span<const std::uint8_t> image);
     bool sendBlock(std::span<const std::uint8_t> image);
     bool writeRegisters(std::uint16_t start, std::uint16_t quantity);
     bool sendReadRequest();

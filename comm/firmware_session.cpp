@@ -27,8 +27,9 @@ Message boxText(const std::string &port)
 {
     return {"当前串口号 " + port + " 已经被占用，或其它错误 ！" + "\r" +
                 "请选择其它串口，或检查串口设置是否正确。",
-            "The serial port " + port + " is in use, or another error occurred!\nChoose another "
-                                        "port, or check the port settings."};
+            "The serial port " + port +
+                " is in use, or another error occurred!\nChoose another "
+                "port, or check the port settings."};
 }
 
 } // namespace
@@ -73,8 +74,7 @@ std::vector<std::uint8_t> addressFrame(std::uint32_t address)
 
 FirmwareSession::FirmwareSession(TQorCommDriver &port, SessionHooks hooks)
     : m_port(port), m_hooks(std::move(hooks))
-{
-}
+{}
 
 void FirmwareSession::setLabel(const Message &text)
 {
@@ -124,7 +124,6 @@ SessionResult FirmwareSession::run(std::span<const std::uint8_t> image)
 
 SessionResult FirmwareSession::attempt(bool &timedOut)
 {
-    Clock &clock = m_hooks.clock;
     m_port.SetLine(br115200, db8BITS, ptEVEN, sb1BITS);
     m_port.RxCount = 0;
     if (!m_port.Open()) {
@@ -134,9 +133,9 @@ SessionResult FirmwareSession::attempt(bool &timedOut)
     // Reset into the bootloader: both lines up, then DTR down.
     m_port.SetDtrLine(true);
     m_port.SetRtsLine(true);
-    clock.sleepMs(kResetPulseMs);
+    m_hooks.clock.sleepMs(kResetPulseMs);
     m_port.SetDtrLine(false);
-    clock.sleepMs(kResetPulseMs);
+    m_hooks.clock.sleepMs(kResetPulseMs);
 
     const std::array<std::uint8_t, 1> init = {kBootInit};
     send(init);
@@ -144,6 +143,12 @@ SessionResult FirmwareSession::attempt(bool &timedOut)
     setLabel(labels::kLookingForDevice);
     m_idle = kIdleStartCount;
     m_state = 1;
+    return runTimers(timedOut);
+}
+
+SessionResult FirmwareSession::runTimers(bool &timedOut)
+{
+    Clock &clock = m_hooks.clock;
     Clock::Duration nextReply = clock.now() + milliseconds(kReplyTickMs);
     Clock::Duration nextIdle = clock.now() + milliseconds(kIdleTickMs);
     for (;;) {

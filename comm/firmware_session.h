@@ -31,7 +31,9 @@ public:
 private:
     enum class Step { Waiting, Finished, Refused };
 
+    // One attempt: open, reset into the bootloader, then the reply and idle timers until done.
     SessionResult attempt(bool &timedOut);
+    SessionResult runTimers(bool &timedOut);
     Step replyTick();
     Step accept(std::span<const std::uint8_t> r);
     void sendDataBlock();

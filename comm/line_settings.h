@@ -6,10 +6,30 @@
 // The line settings vocabulary of the serial driver; ordinals are the stored values.
 namespace atelion {
 
-enum TComPortNumber : std::uint8_t { pnCOM1, pnCOM2, pnCOM3, pnCOM4, pnCOM5, pnCOM6, pnCOM7, pnCOM8 };
+enum TComPortNumber : std::uint8_t {
+    pnCOM1,
+    pnCOM2,
+    pnCOM3,
+    pnCOM4,
+    pnCOM5,
+    pnCOM6,
+    pnCOM7,
+    pnCOM8
+};
 enum TComPortBaudRate : std::uint8_t {
-    br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000,
-    br57600, br115200
+    br110,
+    br300,
+    br600,
+    br1200,
+    br2400,
+    br4800,
+    br9600,
+    br14400,
+    br19200,
+    br38400,
+    br56000,
+    br57600,
+    br115200
 };
 enum TComPortDataBits : std::uint8_t { db5BITS, db6BITS, db7BITS, db8BITS };
 enum TComPortStopBits : std::uint8_t { sb1BITS, sb1HALFBITS, sb2BITS };
@@ -20,11 +40,17 @@ enum TComPortSwHandshaking : std::uint8_t { shNONE, shXONXOFF };
 inline constexpr int kComPortCount = 8;
 
 // Baud rate of each TComPortBaudRate ordinal: the number in its name.
-inline constexpr std::array<int, 13> kBaudRates = {110,   300,   600,   1200,  2400,  4800, 9600,
+inline constexpr std::array<int, 13> kBaudRates = {110,   300,   600,   1200,  2400,  4800,  9600,
                                                    14400, 19200, 38400, 56000, 57600, 115200};
 
-inline constexpr int baudRate(TComPortBaudRate b) { return kBaudRates[b]; }
-inline constexpr int dataBits(TComPortDataBits d) { return d + 5; }
+inline constexpr int baudRate(TComPortBaudRate b)
+{
+    return kBaudRates[b];
+}
+inline constexpr int dataBits(TComPortDataBits d)
+{
+    return d + 5;
+}
 
 struct LineSettings
 {

@@ -81,8 +81,7 @@ bool isWriteReply(std::span<const std::uint8_t> request, std::span<const std::ui
            crcMatches(reply.first(kWriteReplySize));
 }
 
-std::optional<std::vector<std::uint16_t>> parseReadReply(std::uint8_t slave,
-                                                         std::uint16_t quantity,
+std::optional<std::vector<std::uint16_t>> parseReadReply(std::uint8_t slave, std::uint16_t quantity,
                                                          std::span<const std::uint8_t> reply)
 {
     const std::size_t size = 2u * quantity + 5;

@@ -39,8 +39,7 @@ bool isWriteReply(std::span<const std::uint8_t> request, std::span<const std::ui
 
 // The register values of a read reply to (slave, quantity), or nothing when the reply is short,
 // from another slave or function, has the wrong byte count or a bad CRC.
-std::optional<std::vector<std::uint16_t>> parseReadReply(std::uint8_t slave,
-                                                         std::uint16_t quantity,
+std::optional<std::vector<std::uint16_t>> parseReadReply(std::uint8_t slave, std::uint16_t quantity,
                                                          std::span<const std::uint8_t> reply);
 
 } // namespace atelion::modbus

@@ -1,82 +1,39 @@
 #include "comm/port_mapping.h"
 
 #include "comm/line_settings.h"
+#include "model/ini_file.h"
+#include "model/program_config.h"
+#include "platform/file_io.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 namespace atelion {
 namespace {
 
-std::string trim(const std::string &s)
+// The [ports] entry of Atelion.ini; an unreadable file counts as one without the entry.
+std::optional<std::string> configuredDevice(const std::string &portName)
 {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    const auto first = std::find_if(s.begin(), s.end(), notSpace);
-    const auto last = std::find_if(s.rbegin(), s.rend(), notSpace).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    try {
+        auto device = IniFile::load(programConfigPath()).value("ports", portName);
+        if (device && !device->empty()) {
+            return device;
+        }
+    } catch (const FileError &) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::filesystem::path programConfigFile()
-{
-    std::filesystem::path base;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char *home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
-        return {};
-    }
-    return base / "Atelion" / "Atelion.ini";
-}
-
-std::map<int, std::string> readPortSection(const std::filesystem::path &iniFile)
-{
-    std::map<int, std::string> ports;
-    std::ifstream in(iniFile);
-    std::string line;
-    bool inPorts = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("\xEF\xBB\xBF", 0) == 0) {
-            line.erase(0, 3);
-        }
-        line = trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            inPorts = line.back() == ']' && lower(trim(line.substr(1, line.size() - 2))) == "ports";
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (!inPorts || eq == std::string::npos) {
-            continue;
-        }
-        const std::optional<int> n = parseComPortName(trim(line.substr(0, eq)));
-        const std::string device = trim(line.substr(eq + 1));
-        if (n && !device.empty()) {
-            ports[*n] = device;
-        }
-    }
-    return ports;
-}
-
 std::optional<int> parseComPortName(const std::string &name)
 {
-    if (name.size() != 4 || lower(name.substr(0, 3)) != "com") {
-        return std::nullopt;
-    }
-    const int n = name[3] - '0';
+    const bool prefix =
+        name.size() == 4 && std::equal(name.begin(), name.begin() + 3, "COM", [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == b;
+        });
+    const int n = prefix ? name[3] - '0' : 0;
     if (n < 1 || n > kComPortCount) {
         return std::nullopt;
     }
@@ -85,12 +42,11 @@ std::optional<int> parseComPortName(const std::string &name)
 
 std::string comPortDevice(int n)
 {
-    const auto configured = readPortSection(programConfigFile());
-    if (const auto it = configured.find(n); it != configured.end()) {
-        return it->second;
+    const std::string name = "COM" + std::to_string(n);
+    if (auto device = configuredDevice(name)) {
+        return *device;
     }
-    const std::string variable = "ATELION_COM" + std::to_string(n);
-    if (const char *env = std::getenv(variable.c_str()); env && *env) {
+    if (const char *env = std::getenv(("ATELION_" + name).c_str()); env && *env) {
         return env;
     }
     return "/dev/ttyS" + std::to_string(n - 1);

@@ -10,8 +10,7 @@ namespace atelion {
 
 TQorCommDriver::TQorCommDriver(SerialDevice &device, Clock &clock)
     : m_device(device), m_clock(clock)
-{
-}
+{}
 
 void TQorCommDriver::SetComPort(TComPortNumber port)
 {
@@ -80,8 +79,8 @@ void TQorCommDriver::SetComPortSwHandshaking(TComPortSwHandshaking v)
     reapply();
 }
 
-void TQorCommDriver::SetLine(TComPortBaudRate speed, TComPortDataBits bits,
-                             TComPortParity parity, TComPortStopBits stop)
+void TQorCommDriver::SetLine(TComPortBaudRate speed, TComPortDataBits bits, TComPortParity parity,
+                             TComPortStopBits stop)
 {
     m_settings.speed = speed;
     m_settings.dataBits = bits;
@@ -176,8 +175,8 @@ SendResult TQorCommDriver::Send(const std::uint8_t *data, std::size_t count)
             }
         }
         if (m_clock.now() - started > timeout) {
-            return {SendResult::TimedOut, sent, "The port took no data for " +
-                                                    std::to_string(m_outputTimeoutMs) + " ms"};
+            return {SendResult::TimedOut, sent,
+                    "The port took no data for " + std::to_string(m_outputTimeoutMs) + " ms"};
         }
         m_clock.sleepMs(1);
     }

@@ -64,7 +64,10 @@ public:
     void SetComPortOutBufSize(std::size_t size) { m_outBufSize = size; }
     void SetEnableDTROnOpen(bool on) { m_enableDtrOnOpen = on; }
     void SetOutputTimeout(int ms) { m_outputTimeoutMs = ms; }
-    void SetOnReceiveData(TComPortReceiveDataEvent handler) { m_onReceiveData = std::move(handler); }
+    void SetOnReceiveData(TComPortReceiveDataEvent handler)
+    {
+        m_onReceiveData = std::move(handler);
+    }
 
     bool Open();
     void Close();
@@ -76,7 +79,10 @@ public:
     void Purge(bool input, bool output);
     std::uint16_t OutputFree();
     SendResult Send(const std::uint8_t *data, std::size_t count);
-    SendResult Send(const std::vector<std::uint8_t> &bytes) { return Send(bytes.data(), bytes.size()); }
+    SendResult Send(const std::vector<std::uint8_t> &bytes)
+    {
+        return Send(bytes.data(), bytes.size());
+    }
     void SetDtrLine(bool state);
     void SetRtsLine(bool state);
     void PollInput();

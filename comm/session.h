@@ -26,8 +26,8 @@ enum class SessionOutcome { Finished, Failed, Cancelled };
 struct SessionResult
 {
     SessionOutcome outcome = SessionOutcome::Failed;
-    Message label;     // the label the session ended with
-    Message boxText;   // a message box to show as well (port-open failures); may be empty
+    Message label;   // the label the session ended with
+    Message boxText; // a message box to show as well (port-open failures); may be empty
     std::string boxTitle;
 };
 

@@ -22,4 +22,10 @@ int setCustomBaud(int fd, int baud)
     return ioctl(fd, TCSETS2, &t) == 0 ? 0 : errno;
 }
 
+int currentBaud(int fd)
+{
+    termios2 t{};
+    return ioctl(fd, TCGETS2, &t) == 0 ? static_cast<int>(t.c_ospeed) : -1;
+}
+
 } // namespace atelion::detail

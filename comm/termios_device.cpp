@@ -24,28 +24,44 @@ std::string errnoText(const std::string &what, int err)
 speed_t standardSpeed(int baud)
 {
     switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return 0;
+    case 110:
+        return B110;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return 0;
     }
 }
 
 tcflag_t characterSize(TComPortDataBits bits)
 {
     switch (bits) {
-    case db5BITS: return CS5;
-    case db6BITS: return CS6;
-    case db7BITS: return CS7;
-    case db8BITS: break;
+    case db5BITS:
+        return CS5;
+    case db6BITS:
+        return CS6;
+    case db7BITS:
+        return CS7;
+    case db8BITS:
+        break;
     }
     return CS8;
 }
@@ -57,11 +73,20 @@ void applyFraming(termios &t, const LineSettings &s)
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     t.c_cflag |= characterSize(s.dataBits);
     switch (s.parity) {
-    case ptNONE: break;
-    case ptODD: t.c_cflag |= PARENB | PARODD; break;
-    case ptEVEN: t.c_cflag |= PARENB; break;
-    case ptMARK: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case ptSPACE: t.c_cflag |= PARENB | CMSPAR; break;
+    case ptNONE:
+        break;
+    case ptODD:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case ptEVEN:
+        t.c_cflag |= PARENB;
+        break;
+    case ptMARK:
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case ptSPACE:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
     }
     // termios has no 1.5 stop bits of its own: the UART uses 1.5 for 5 data bits when asked for 2.
     if (s.stopBits != sb1BITS) {

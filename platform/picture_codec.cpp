@@ -1,11 +1,12 @@
 #include "platform/picture_codec.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
+#include <jerror.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -70,7 +71,14 @@ void jpegErrorExit(j_common_ptr cinfo)
     std::longjmp(errors->jump, 1);
 }
 
-void jpegSilent(j_common_ptr, int) {}
+// Warnings are ignored except the end of the data: a cut file would otherwise be decoded in
+// full from nothing (grey rows), which lets a tiny blob cost a huge picture.
+void jpegWarning(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        jpegErrorExit(cinfo);
+    }
+}
 
 // A progressive file can carry thousands of tiny scans that take minutes to decode; real
 // pictures use a handful.
@@ -81,7 +89,9 @@ void jpegProgress(j_common_ptr cinfo)
     auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (cinfo->is_decompressor && d->input_scan_number > kMaxJpegScans) {
         auto *errors = reinterpret_cast<JpegErrors *>(cinfo->err);
-        std::snprintf(errors->message, sizeof errors->message, "too many scans");
+        constexpr char kTooMany[] = "too many scans";
+        static_assert(sizeof kTooMany <= sizeof errors->message);
+        std::memcpy(errors->message, kTooMany, sizeof kTooMany);
         std::longjmp(errors->jump, 1);
     }
 }
@@ -100,7 +110,7 @@ bool decodeInto(std::span<const std::uint8_t> bytes, JpegErrors *errors, DecodeT
     jpeg_progress_mgr progress;
     cinfo.err = jpeg_std_error(&errors->pub);
     errors->pub.error_exit = jpegErrorExit;
-    errors->pub.emit_message = jpegSilent;
+    errors->pub.emit_message = jpegWarning;
     if (setjmp(errors->jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -147,7 +157,7 @@ bool encodeInto(const RgbImage &image, int quality, JpegErrors *errors, unsigned
     jpeg_compress_struct cinfo;
     cinfo.err = jpeg_std_error(&errors->pub);
     errors->pub.error_exit = jpegErrorExit;
-    errors->pub.emit_message = jpegSilent;
+    errors->pub.emit_message = [](j_common_ptr, int) {};
     if (setjmp(errors->jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
@@ -178,6 +188,47 @@ void appendBytes(void *context, void *data, int size)
     out->insert(out->end(), p, p + size);
 }
 
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16))
+           | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// A bitmap must be uncompressed and hold every row its header announces; otherwise a few hundred
+// bytes could make the decoder build a picture of millions of pixels out of nothing.
+void checkBmpDataLength(std::span<const std::uint8_t> bytes, int width, int height)
+{
+    const std::uint32_t headerSize = le32(bytes, 14);
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    if (headerSize == 12) {
+        bitsPerPixel = le16(bytes, 24);
+    } else if (bytes.size() >= 34) {
+        bitsPerPixel = le16(bytes, 28);
+        compression = le32(bytes, 30);
+    } else {
+        throw PictureError("Bitmap header is cut short");
+    }
+    // Only the uncompressed forms are decoded. Checked here because the decoder reads the field
+    // as a signed number and lets values of 2^31 and above through.
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3;
+    if (compression != kRgb && compression != kBitFields) {
+        throw PictureError("Bitmap compression " + std::to_string(compression)
+                           + " is not supported");
+    }
+    const unsigned long long stride =
+        (static_cast<unsigned long long>(width) * bitsPerPixel + 31) / 32 * 4;
+    const unsigned long long needed = le32(bytes, 10) + stride * static_cast<unsigned>(height);
+    if (bytes.size() < needed) {
+        throw PictureError("Bitmap data is shorter than its size says");
+    }
+}
+
 } // namespace
 
 RgbImage decodeBmp(std::span<const std::uint8_t> bytes)
@@ -195,7 +246,10 @@ RgbImage decodeBmp(std::span<const std::uint8_t> bytes)
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());
     }
-    checkSize(w, h, "Bitmap");
+    // A top-down bitmap stores a negative height; guard against a decoder that passes it through.
+    const int rows = h < 0 ? -h : h;
+    checkSize(w, rows, "Bitmap");
+    checkBmpDataLength(bytes, w, rows);
     stbi_uc *pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 3);
     if (pixels == nullptr) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());

@@ -146,6 +146,9 @@ TEST_F(DialogsTest, startScreenKeysAndButtons)
 TEST_F(DialogsTest, startScreenNewFileCreatesAProject)
 {
     uiHooks().runDialog = [](QDialog &d) {
+        if (auto *parameters = qobject_cast<TSystemSetFor *>(&d)) {
+            return parameters->store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
         auto &screen = dynamic_cast<TForStart &>(d);
         EXPECT_EQ(screen.windowTitle(), QStringLiteral("欢迎来到 Vexmor"));
         screen.button(TForStart::Choice::NewFile)->click();

@@ -57,8 +57,7 @@ TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
     window->FileNew();
     const char *const names[] = {"FilePrintItem", "FilePrintSetupItem", "FileExportItem",
                                  "PageAttrItem", "RegisterLookupItem", "OrganStatItem",
-                                 "PortSetItem", "DownloadItem", "WorkParamItem", "BatchModifyItem",
-                                 "KeyboardItem", "MacroItem", "AlarmItem", "UpdatePackItem",
+                                 "DownloadItem", "BatchModifyItem", "MacroItem", "UpdatePackItem",
                                  "FirmwareItem", "OfflineSimItem", "OnlineSimItem", "GridAttrItem",
                                  "PreviewDataItem", "HelpTopicsItem", "AboutItem",
                                  "PageCopyItem", "Function1Button", "TreeCopyItem"};
@@ -86,9 +85,8 @@ TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
         int child;
         const char *status;
     };
-    const Case cases[] = {{"system setup", 0, "设定工作参数"},
-                          {"alarm setup", 1, "报警设置"},
-                          {"clock macro", 2, "Clock 宏"}};
+    // System setup and alarm setup open their dialogs (tested with those dialogs).
+    const Case cases[] = {{"clock macro", 2, "Clock 宏"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         window->treeNodeClicked(root->child(c.child));

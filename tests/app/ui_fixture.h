@@ -4,6 +4,7 @@
 #include "app/message_box.h"
 #include "app/ui_hooks.h"
 #include "app/ui_text.h"
+#include "params/ui/system_set_dialog.h"
 #include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,12 @@ protected:
             return f;
         };
         uiHooks().startInstance = [this](const QStringList &) { ++instancesStarted; };
+        // New shows the working parameters: confirm them as they are. Other dialogs are
+        // answered by the tests that open them.
+        uiHooks().runDialog = [](QDialog &d) {
+            auto *parameters = qobject_cast<TSystemSetFor *>(&d);
+            return parameters && parameters->store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
         window = std::make_unique<TMainFrm>();
         window->show();
     }

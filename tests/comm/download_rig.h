@@ -38,7 +38,9 @@ struct DownloadRig
 
     SessionResult run(const std::vector<std::uint8_t> &image)
     {
-        DownloadSession session(port, {clock, stop, {},
+        DownloadSession session(port, {clock,
+                                       stop,
+                                       {},
                                        [this](const Message &m) {
                                            labels.push_back(m.zh);
                                            if (onLabel) {

@@ -26,11 +26,16 @@ TEST(DownloadLineTable, MatchesTheSettingGroups)
         int bits;
     };
     const Group groups[] = {
-        {{0, 14, 16, 30}, 57600, 8},        {{1, 3, 9, 17, 19, 25}, 115200, 8},
-        {{2, 18, 29}, 9600, 8},             {{4, 20}, 19200, 8},
-        {{5, 7, 15, 21, 23, 31}, 115200, 7}, {{6}, 38400, 8},
-        {{8, 13, 24}, 57600, 7},            {{10, 22, 26}, 9600, 7},
-        {{11, 27}, 19200, 7},               {{12, 28}, 38400, 7},
+        {{0, 14, 16, 30}, 57600, 8},
+        {{1, 3, 9, 17, 19, 25}, 115200, 8},
+        {{2, 18, 29}, 9600, 8},
+        {{4, 20}, 19200, 8},
+        {{5, 7, 15, 21, 23, 31}, 115200, 7},
+        {{6}, 38400, 8},
+        {{8, 13, 24}, 57600, 7},
+        {{10, 22, 26}, 9600, 7},
+        {{11, 27}, 19200, 7},
+        {{12, 28}, 38400, 7},
     };
     int covered = 0;
     for (const Group &g : groups) {
@@ -139,7 +144,7 @@ TEST(Download, SearchWalksTheLineTable)
     struct Case
     {
         const char *name;
-        int listenEntry;       // the panel answers probes at this entry's settings
+        int listenEntry; // the panel answers probes at this entry's settings
         int probesIgnored;
         std::optional<int> foundAtAttempt;
     };
@@ -225,7 +230,11 @@ TEST(Download, WriteRepliesThatDoNotCountAreRetried)
         {"lost status reply", [](PanelFaults &f) { f.lostWriteReplies = {24}; }, 1},
         {"bad CRC", [](PanelFaults &f) { f.badCrcWriteReplies = {5}; }, 1},
         {"six bytes only", [](PanelFaults &f) { f.shortWriteReplies = {12}; }, 1},
-        {"five lost in a row", [](PanelFaults &f) { f.lostWriteReplies = {7, 8, 9, 10, 11}; }, 5},
+        {"five lost in a row",
+         [](PanelFaults &f) {
+             f.lostWriteReplies = {7, 8, 9, 10, 11};
+         },
+         5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

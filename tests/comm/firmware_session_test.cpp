@@ -34,7 +34,9 @@ struct FirmwareRig
 
     SessionResult run(std::span<const std::uint8_t> image)
     {
-        FirmwareSession session(port, {clock, stop, {},
+        FirmwareSession session(port, {clock,
+                                       stop,
+                                       {},
                                        [this](const Message &m) {
                                            labels.push_back(m.zh);
                                            labelTimes.push_back(clock.now());
@@ -244,8 +246,9 @@ TEST(Firmware, PortThatCannotBeOpenedShowsTheBox)
     const SessionResult result = rig.run(image(100));
     EXPECT_EQ(result.outcome, SessionOutcome::Failed);
     EXPECT_EQ(result.boxTitle, "串口错误");
-    EXPECT_EQ(result.boxText.zh,
-              "当前串口号 COM3 已经被占用，或其它错误 ！\r请选择其它串口，或检查串口设置是否正确。");
+    EXPECT_EQ(
+        result.boxText.zh,
+        "当前串口号 COM3 已经被占用，或其它错误 ！\r请选择其它串口，或检查串口设置是否正确。");
     unsetenv("ATELION_COM3");
 }
 

@@ -11,7 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(ModbusFrame, CrcOfKnownFrames)
 {
     // The acknowledgement request of the download and the check value of the CRC catalogue.
-    EXPECT_EQ(readRegistersRequest(0xFF, 3900, 3), (Bytes{0xFF, 0x03, 0x0F, 0x3C, 0x00, 0x03, 0xD3, 0x0D}));
+    EXPECT_EQ(readRegistersRequest(0xFF, 3900, 3),
+              (Bytes{0xFF, 0x03, 0x0F, 0x3C, 0x00, 0x03, 0xD3, 0x0D}));
     const std::string check = "123456789";
     EXPECT_EQ(crc16(Bytes(check.begin(), check.end())), 0x4B37);
     EXPECT_EQ(crc16({}), 0xFFFF);
@@ -21,11 +22,13 @@ TEST(ModbusFrame, WriteRequestLayout)
 {
     const std::uint16_t values[] = {0x5555, 0x8765, 0xE916};
     const Bytes frame = writeRegistersRequest(0xFF, 3900, values);
-    const Bytes head = {0xFF, 0x10, 0x0F, 0x3C, 0x00, 0x03, 0x06, 0x55, 0x55, 0x87, 0x65, 0xE9, 0x16};
+    const Bytes head = {0xFF, 0x10, 0x0F, 0x3C, 0x00, 0x03, 0x06,
+                        0x55, 0x55, 0x87, 0x65, 0xE9, 0x16};
     ASSERT_EQ(frame.size(), head.size() + 2);
     EXPECT_TRUE(std::equal(head.begin(), head.end(), frame.begin()));
     EXPECT_TRUE(crcMatches(frame));
-    EXPECT_THROW(writeRegistersRequest(0xFF, 0, std::vector<std::uint16_t>(124)), std::invalid_argument);
+    EXPECT_THROW(writeRegistersRequest(0xFF, 0, std::vector<std::uint16_t>(124)),
+                 std::invalid_argument);
     EXPECT_THROW(writeRegistersRequest(0xFF, 0, {}), std::invalid_argument);
 }
 
@@ -48,7 +51,13 @@ TEST(ModbusFrame, WriteReplyMustBeCompleteWithItsCrc)
     };
     const Case cases[] = {
         {"complete echo", good, true},
-        {"echo with trailing noise", [&] { Bytes b = good; b.push_back(0); return b; }(), true},
+        {"echo with trailing noise",
+         [&] {
+             Bytes b = good;
+             b.push_back(0);
+             return b;
+         }(),
+         true},
         {"one byte", Bytes(good.begin(), good.begin() + 1), false},
         {"six bytes, no CRC", Bytes(good.begin(), good.begin() + 6), false},
         {"seven bytes", Bytes(good.begin(), good.begin() + 7), false},
@@ -81,7 +90,13 @@ TEST(ModbusFrame, ReadReplyIsCheckedBeforeUse)
         {"other function", reply({0xFF, 0x04, 0x06, 0, 0, 0, 0, 0, 0}), false},
         {"wrong byte count", reply({0xFF, 0x03, 0x04, 0, 0, 0, 0, 0, 0}), false},
         {"short", Bytes(good.begin(), good.end() - 1), false},
-        {"bad CRC", [&] { Bytes b = good; b[10] ^= 0x80; return b; }(), false},
+        {"bad CRC",
+         [&] {
+             Bytes b = good;
+             b[10] ^= 0x80;
+             return b;
+         }(),
+         false},
         {"exception reply", reply({0xFF, 0x83, 0x02}), false},
     };
     for (const Case &c : cases) {

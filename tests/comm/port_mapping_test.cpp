@@ -1,6 +1,6 @@
 // COMn names and the devices behind them.
 #include "comm/port_mapping.h"
-#include "platform/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -18,9 +18,13 @@ TEST(PortMapping, ParsesComPortNames)
         std::optional<int> number;
     };
     const Case cases[] = {
-        {"first", "COM1", 1}, {"last", "COM8", 8}, {"lower case", "com3", 3},
-        {"beyond eight", "COM9", std::nullopt}, {"zero", "COM0", std::nullopt},
-        {"two digits", "COM10", std::nullopt}, {"device path", "/dev/ttyS0", std::nullopt},
+        {"first", "COM1", 1},
+        {"last", "COM8", 8},
+        {"lower case", "com3", 3},
+        {"beyond eight", "COM9", std::nullopt},
+        {"zero", "COM0", std::nullopt},
+        {"two digits", "COM10", std::nullopt},
+        {"device path", "/dev/ttyS0", std::nullopt},
         {"empty", "", std::nullopt},
     };
     for (const Case &c : cases) {
@@ -29,24 +33,24 @@ TEST(PortMapping, ParsesComPortNames)
     }
 }
 
+// Atelion.ini in a scratch XDG_CONFIG_HOME, and no ATELION_COMn variables.
 class PortMappingFiles : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("atelion-ports-" + std::to_string(::getpid()));
+        m_dir = m_scratch.path();
         std::filesystem::create_directories(m_dir / "Atelion");
         setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
         for (int n = 1; n <= 8; ++n) {
             unsetenv(("ATELION_COM" + std::to_string(n)).c_str());
         }
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void writeIni(const std::string &text)
     {
         std::ofstream(m_dir / "Atelion" / "Atelion.ini") << text;
     }
+    test::ScratchDir m_scratch;
     std::filesystem::path m_dir;
 };
 
@@ -61,21 +65,14 @@ TEST_F(PortMappingFiles, IniThenEnvironmentThenTtyS)
     EXPECT_EQ(comPortDevice(3), "/dev/ttyS2");
     EXPECT_EQ(comPortDevice(4), "/dev/ttyS3");
     EXPECT_EQ(comPortLabel(1), "COM1 (/dev/ttyUSB0)");
-    EXPECT_EQ(readPortSection(m_dir / "Atelion" / "Atelion.ini").size(), 1u);
 }
 
-TEST_F(PortMappingFiles, MissingIniFallsBack)
+TEST_F(PortMappingFiles, MissingOrUnreadableIniFallsBack)
 {
     EXPECT_EQ(comPortDevice(8), "/dev/ttyS7");
-    EXPECT_TRUE(readPortSection(m_dir / "missing.ini").empty());
-}
-
-TEST_F(PortMappingFiles, ConfigFolderFollowsXdgThenHome)
-{
-    EXPECT_EQ(programConfigFile(), m_dir / "Atelion" / "Atelion.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(programConfigFile(), std::filesystem::path("/home/someone/.config/Atelion/Atelion.ini"));
+    std::filesystem::create_directory(m_dir / "Atelion" / "Atelion.ini"); // a folder: unreadable
+    setenv("ATELION_COM8", "/dev/env8", 1);
+    EXPECT_EQ(comPortDevice(8), "/dev/env8");
 }
 
 } // namespace

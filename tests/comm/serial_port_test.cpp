@@ -1,5 +1,6 @@
 // The serial driver over a device in memory (failures on demand) and over a pseudo-terminal.
 #include "comm/serial_port.h"
+#include "comm/termios_custom_baud.h"
 #include "comm/termios_device.h"
 #include "tests/support/emulated_clock.h"
 #include "tests/support/fake_serial_device.h"
@@ -246,6 +247,22 @@ TEST(SerialPortOnPty, EverySettingOpensAndReopens)
     }
 }
 
+TEST(SerialPortOnPty, EverySpeedReachesTheDevice)
+{
+    Pty pty;
+    TermiosDevice device;
+    SystemClock clock;
+    TQorCommDriver port(device, clock);
+    port.SetDevicePath(pty.path);
+    ASSERT_TRUE(port.Open());
+    for (int b = br110; b <= br115200; ++b) {
+        SCOPED_TRACE(baudRate(TComPortBaudRate(b)));
+        port.SetComPortSpeed(TComPortBaudRate(b)); // re-applied at once while open
+        ASSERT_TRUE(port.IsOpen()) << port.LastError();
+        EXPECT_EQ(detail::currentBaud(pty.slave), baudRate(TComPortBaudRate(b)));
+    }
+}
+
 TEST(SerialPortOnPty, BytesTravelBothWaysAndModemLinesAreHarmless)
 {
     Pty pty;
@@ -290,6 +307,23 @@ TEST(SerialPortOnPty, ClosingLeavesNoDescriptorAndAllowsReopen)
         ASSERT_TRUE(port.Open());
     } // the destructor closes
     EXPECT_EQ(test::openDescriptorCount(), before);
+}
+
+TEST(SerialPortOnPty, OpenPortIsExclusive)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root opens exclusive terminals anyway";
+    }
+    Pty pty;
+    TermiosDevice device;
+    SystemClock clock;
+    TQorCommDriver port(device, clock);
+    port.SetDevicePath(pty.path);
+    ASSERT_TRUE(port.Open());
+    TermiosDevice second;
+    EXPECT_THROW(second.open(pty.path), SerialError);
+    port.Close();
+    EXPECT_NO_THROW(second.open(pty.path)); // the mark is gone with the close
 }
 
 TEST(SerialPortOnPty, MissingOrNonTerminalDevicesAreRefused)

@@ -13,13 +13,13 @@
 namespace atelion {
 namespace {
 
-// Link 1: words D 0..4999 and T 0..255; bits M 0..999 (plain), W 0..99 (word.bit 0..7),
+// Link 1: words D 0..4999, T 0..255 and R 0..32767; bits M 0..999 (plain), W 0..99 (word.bit 0..7),
 // X 0..2047 (hexadecimal). Link 2: one word device 4X 0..9999 and one bit device 0X 0..999.
 DeviceLists testLists()
 {
     DeviceLists l;
-    l.link1.W_DeviceName = {"D", "T"};
-    l.link1.W_DeviceMax = {"4999", "255"};
+    l.link1.W_DeviceName = {"D", "T", "R"};
+    l.link1.W_DeviceMax = {"4999", "255", "32767"};
     l.link1.B_DeviceName = {"M", "W", "X"};
     l.link1.B_DeviceMax = {"999", "99", "2047"};
     l.link1.B_DeviceBit = {"0", "7", "-1"};
@@ -68,7 +68,7 @@ TEST_F(CompileCheck, organRules)
         {"register within range", organ::Register, [](C &t) { t.put(col::OrganAddress, std::uint16_t{4999}); }, std::nullopt},
         {"register above range", organ::Register, [](C &t) { t.put(col::OrganAddress, std::uint16_t{5000}); }, E::Register},
         {"register kind error stops other rules", organ::Register,
-         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x20}); t.put(col::OrganAddress, std::uint16_t{60000}); t.put(col::OrganParamB, std::uint16_t{60000}); },
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x30}); t.put(col::OrganAddress, std::uint16_t{60000}); t.put(col::OrganParamB, std::uint16_t{60000}); },
          E::Kind},
         {"register and key register both wrong: last rule wins", organ::Register,
          [](C &t) { t.put(col::OrganAddress, std::uint16_t{6000}); t.put(col::OrganParamB, std::uint16_t{6000}); }, E::KeyRegister},
@@ -78,8 +78,12 @@ TEST_F(CompileCheck, organRules)
          [](C &t) { t.put(col::OrganValueA, 50000u); }, std::nullopt},
         {"indirect lower limit", organ::Register,
          [](C &t) { t.put(col::OrganFlags, std::uint16_t{4}); t.put(col::OrganValueB, 5000u); }, E::Lower},
-        {"key register above what the image packs", organ::Register,
-         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x00}); t.put(col::OrganParamB, std::uint16_t{4999}); }, std::nullopt},
+        {"key register at the device maximum", organ::Register,
+         [](C &t) { t.put(col::OrganParamB, std::uint16_t{4999}); }, std::nullopt},
+        {"key register at the highest number the image packs", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x20}); t.put(col::OrganParamB, std::uint16_t{8191}); }, std::nullopt},
+        {"key register beyond 13 bits although the device goes further", organ::Register,
+         [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x20}); t.put(col::OrganParamB, std::uint16_t{8192}); }, E::KeyRegister},
         {"float register with Link 2 unusable is checked on Link 1", organ::Register,
          [](C &t) { t.put(col::OrganOperand, std::uint8_t{0x91}); t.put(col::OrganAddress, std::uint16_t{200}); }, std::nullopt},
         {"float register checked against Link 1 ranges", organ::Register,

@@ -61,6 +61,17 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
     auto jpeg = encodeJpeg(gradient(16, 16));
     auto headOnlyJpeg = jpeg;
     headOnlyJpeg.resize(20);
+    auto cutJpeg = encodeJpeg(gradient(64, 64));
+    cutJpeg.resize(cutJpeg.size() * 2 / 3);
+    // Found by fuzzing: a few hundred bytes announcing 15076 x 521 pixels.
+    auto bigClaimBmp = bmp;
+    putLe32(bigClaimBmp, 18, 15076);
+    putLe32(bigClaimBmp, 22, 521);
+    // Found by fuzzing too: a compression field of 2^31 and above is taken as uncompressed.
+    auto oddCompressionBmp = bmp;
+    putLe32(oddCompressionBmp, 30, 0xC5000000);
+    auto rleBmp = bmp;
+    putLe32(rleBmp, 30, 1);
 
     struct Case
     {
@@ -78,6 +89,10 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
         {"JPEG given to the bitmap decoder", jpeg, false},
         {"bitmap given to the JPEG decoder", bmp, true},
         {"JPEG without its frame", headOnlyJpeg, true},
+        {"JPEG cut inside its scan data", cutJpeg, true},
+        {"bitmap announcing more pixels than it holds", bigClaimBmp, false},
+        {"bitmap with compression 0xC5000000", oddCompressionBmp, false},
+        {"run-length compressed bitmap", rleBmp, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

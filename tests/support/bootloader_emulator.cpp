@@ -23,8 +23,7 @@ std::uint8_t xorOf(std::span<const std::uint8_t> bytes)
 
 BootloaderEmulator::BootloaderEmulator(std::uint16_t flashKb)
     : flash(std::size_t(flashKb) * 1024, 0xFF), m_flashKb(flashKb)
-{
-}
+{}
 
 void BootloaderEmulator::onBytes(std::span<const std::uint8_t> bytes)
 {
@@ -45,7 +44,8 @@ void BootloaderEmulator::answer(std::vector<std::uint8_t> bytes, std::size_t con
 bool BootloaderEmulator::step()
 {
     switch (m_expect) {
-    case Expect::Command: return takeCommand();
+    case Expect::Command:
+        return takeCommand();
     case Expect::ReadAddress:
     case Expect::WriteAddress: {
         std::uint32_t address = 0;
@@ -54,9 +54,12 @@ bool BootloaderEmulator::step()
         }
         return true;
     }
-    case Expect::ReadCount: return takeReadCount();
-    case Expect::EraseList: return takeEraseList();
-    case Expect::WriteData: return takeWriteData();
+    case Expect::ReadCount:
+        return takeReadCount();
+    case Expect::EraseList:
+        return takeEraseList();
+    case Expect::WriteData:
+        return takeWriteData();
     }
     return false;
 }
@@ -86,7 +89,9 @@ bool BootloaderEmulator::takeCommand()
         answer(std::move(r), 2);
         break;
     }
-    case 0x02: answer({kAck, 1, 0x04, 0x10, kAck}, 2); break;
+    case 0x02:
+        answer({kAck, 1, 0x04, 0x10, kAck}, 2);
+        break;
     case 0x11:
         answer({kAck}, 2);
         m_expect = Expect::ReadAddress;
@@ -99,7 +104,9 @@ bool BootloaderEmulator::takeCommand()
         answer({kAck}, 2);
         m_expect = Expect::WriteAddress;
         break;
-    default: answer({kNack}, 2); break;
+    default:
+        answer({kNack}, 2);
+        break;
     }
     return true;
 }

@@ -11,9 +11,9 @@ namespace atelion::test {
 
 struct BootloaderFaults
 {
-    bool silent = false;       // never answers anything
-    bool nackInit = false;     // answers the 0x7F with NACK
-    int nackWrite = -1;        // the data of this write (0-based) is refused with NACK, once
+    bool silent = false;   // never answers anything
+    bool nackInit = false; // answers the 0x7F with NACK
+    int nackWrite = -1;    // the data of this write (0-based) is refused with NACK, once
 };
 
 class BootloaderEmulator final : public EmulatedPeer

@@ -35,9 +35,11 @@ atelion::TComPortBaudRate speedOf(int fd)
     termios t{};
     tcgetattr(fd, &t); // on a master this reads the slave's settings
     const speed_t s = cfgetospeed(&t);
-    const std::pair<speed_t, atelion::TComPortBaudRate> table[] = {
-        {B9600, atelion::br9600},   {B19200, atelion::br19200}, {B38400, atelion::br38400},
-        {B57600, atelion::br57600}, {B115200, atelion::br115200}};
+    const std::pair<speed_t, atelion::TComPortBaudRate> table[] = {{B9600, atelion::br9600},
+                                                                   {B19200, atelion::br19200},
+                                                                   {B38400, atelion::br38400},
+                                                                   {B57600, atelion::br57600},
+                                                                   {B115200, atelion::br115200}};
     for (const auto &[constant, rate] : table) {
         if (constant == s) {
             return rate;
@@ -73,7 +75,9 @@ int main(int argc, char **argv)
     tcgetattr(slave, &raw);
     cfmakeraw(&raw);
     tcsetattr(slave, TCSANOW, &raw);
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
@@ -100,7 +104,8 @@ int main(int argc, char **argv)
     std::ofstream dump(argv[2], std::ios::binary);
     const std::vector<std::uint8_t> bytes =
         kind == "bootloader" ? boot.flash : panel.receivedImage(SIZE_MAX);
-    dump.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    dump.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     close(slave);
     close(master);
     return 0;

@@ -12,9 +12,9 @@ namespace atelion::test {
 class FakeSerialDevice final : public SerialDevice
 {
 public:
-    std::string openError;        // open throws this when set
-    std::string configureError;   // configure throws this when set
-    std::size_t queued = 0;       // bytes the device claims are waiting to go out
+    std::string openError;             // open throws this when set
+    std::string configureError;        // configure throws this when set
+    std::size_t queued = 0;            // bytes the device claims are waiting to go out
     std::size_t writeLimit = SIZE_MAX; // at most this many bytes per write
     std::string writeError;
     std::deque<std::vector<std::uint8_t>> incoming; // one chunk per read

@@ -16,8 +16,7 @@ PanelEmulator::PanelEmulator() : PanelEmulator(lineOfEntry(0), lineOfEntry(kTran
 
 PanelEmulator::PanelEmulator(LineSettings probeLine, LineSettings transferLine)
     : m_probeLine(probeLine), m_transferLine(transferLine)
-{
-}
+{}
 
 std::vector<std::uint8_t> PanelEmulator::receivedImage(std::size_t size) const
 {
@@ -177,10 +176,17 @@ void PanelEmulator::handleRead(const std::vector<std::uint8_t> &frame)
         answer.push_back(static_cast<std::uint8_t>(v & 0xFF));
     }
     switch (faults.readReply) {
-    case R::WrongSlave: answer[0] = 0x01; break;
-    case R::WrongFunction: answer[1] = 0x04; break;
-    case R::WrongCount: answer[2] = 4; break;
-    default: break;
+    case R::WrongSlave:
+        answer[0] = 0x01;
+        break;
+    case R::WrongFunction:
+        answer[1] = 0x04;
+        break;
+    case R::WrongCount:
+        answer[2] = 4;
+        break;
+    default:
+        break;
     }
     modbus::appendCrc(answer);
     if (faults.readReply == R::BadCrc) {

@@ -14,15 +14,15 @@ namespace atelion::test {
 
 struct PanelFaults
 {
-    int probesIgnored = 0;                    // the first N probes get no answer
-    std::optional<Duration> probeReplyAfter;  // delay from probe to complete reply
-    std::set<int> lostWriteReplies;           // write requests (0-based, all of them) unanswered
-    int loseWriteRepliesFrom = -1;            // every write reply from this request on is lost
-    std::set<int> badCrcWriteReplies;         // answered with a wrong CRC
-    std::set<int> shortWriteReplies;          // answered with the first 6 bytes only
+    int probesIgnored = 0;                   // the first N probes get no answer
+    std::optional<Duration> probeReplyAfter; // delay from probe to complete reply
+    std::set<int> lostWriteReplies;          // write requests (0-based, all of them) unanswered
+    int loseWriteRepliesFrom = -1;           // every write reply from this request on is lost
+    std::set<int> badCrcWriteReplies;        // answered with a wrong CRC
+    std::set<int> shortWriteReplies;         // answered with the first 6 bytes only
     enum class ReadReply { Normal, Silent, WrongSlave, WrongFunction, WrongCount, BadCrc };
     ReadReply readReply = ReadReply::Normal;
-    int busyAcks = 0;                         // reads per block answered "not processed yet"
+    int busyAcks = 0; // reads per block answered "not processed yet"
 };
 
 class PanelEmulator final : public EmulatedPeer

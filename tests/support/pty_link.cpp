@@ -155,9 +155,15 @@ void PtyLink::sendToDriver(const std::vector<std::uint8_t> &bytes)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     }
-    // The reply is readable on the driver's side before the clock moves on.
+    // The reply is readable on the driver's side before the clock moves on. Waiting in poll()
+    // wakes us once, when the kernel has moved the bytes, even on a busy machine.
     while (inputQueued(m_slave) < expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        pollfd p{m_slave, POLLIN, 0};
+        if (expected == static_cast<int>(bytes.size())) {
+            poll(&p, 1, kDeliveryTimeoutMs);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
     }
 }
 

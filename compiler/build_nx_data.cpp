@@ -1,0 +1,92 @@
+#include "compiler/build_nx_data.h"
+
+#include "compiler/device_image.h"
+#include "compiler/image_writer.h"
+#include "compiler/macro_block.h"
+#include "compiler/page_block.h"
+#include "compiler/picture_table.h"
+#include "compiler/project_header.h"
+#include "model/settings_record.h"
+#include "platform/file_io.h"
+
+namespace atelion {
+namespace {
+
+constexpr std::uint8_t kSignature[] = {0x16, 0xE9};
+constexpr const char *kEmptyAlarmText = ".";
+
+void writeAlarmTable(ImageWriter &out, const PageStore &store)
+{
+    const int n = imageAlarmCount(store);
+    for (int i = 1; i <= n; ++i) {
+        const std::string_view text = store.text(0, col::OrganText1, settings::FirstAlarmText + i - 1);
+        out.text(text.empty() ? std::string_view(kEmptyAlarmText) : text);
+    }
+}
+
+} // namespace
+
+Message sizeLimitMessage()
+{
+    return {"目标文件超过 150 KB ！\r已放弃生成目标文件 ！",
+            "The target file exceeds 150 KB!\rThe target file was not generated!"};
+}
+
+Message compilerFailedMessage()
+{
+    return {"编译程序失败 ！", "Compiler failed!"};
+}
+
+ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &project)
+{
+    ImageBuild build;
+    ImageWriter out(kMaxImageSize + 1024); // grows past the limit; the size is checked at the end
+    out.padTo(image::FirstPageBlock);
+    writeProjectHeader(out, store);
+    out.patchU8(image::Signature, kSignature[0]);
+    out.patchU8(image::Signature + 1, kSignature[1]);
+
+    const int last = store.lastUsedPage();
+    for (int page = 1; page <= last; ++page) {
+        if (!store.IsPageUsed(page)) {
+            continue;
+        }
+        out.patchU8(image::PageCount, out.at(image::PageCount) + 1u);
+        writePageBlock(out, store, page);
+    }
+    out.patchU32(image::AlarmTableOffset, static_cast<std::uint32_t>(out.position()));
+    writeAlarmTable(out, store);
+    out.patchU32(image::PictureTableOffset, static_cast<std::uint32_t>(out.position()));
+
+    if (auto warning = writeMacroBlock(out, project)) {
+        build.warnings.push_back(*warning);
+    }
+    writePictureTable(out, project);
+    build.bytes = out.take();
+    return build;
+}
+
+BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
+                        const std::filesystem::path &target)
+{
+    BuildResult result;
+    try {
+        ImageBuild build = buildDeviceImage(store, project);
+        result.warnings = std::move(build.warnings);
+        result.size = build.bytes.size();
+        if (build.bytes.size() > kMaxImageSize) {
+            result.message = sizeLimitMessage();
+            return result;
+        }
+        writeFileAtomic(target, build.bytes);
+        result.ok = true;
+    } catch (const CompileError &e) {
+        result.message = e.message;
+    } catch (const std::exception &e) {
+        result.message = compilerFailedMessage();
+        result.detail = e.what();
+    }
+    return result;
+}
+
+} // namespace atelion

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/message.h"
+#include "model/page_store.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// BuildNxData: the whole project (page store, settings, macro table, picture library) compiled
+// into the download image and written to a file.
+namespace atelion {
+
+struct ImageBuild
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<Message> warnings; // shown, but the compile goes on (macro lines above 80)
+};
+
+// Builds the image in memory, whatever its size. `project` names the project file whose ".M"
+// and ".PIC" sidecars hold the macro table and the pictures. Writes lamp defaults back into the
+// store. Throws CompileError, DbError, PictureError or FileError.
+ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &project);
+
+struct BuildResult
+{
+    bool ok = false;
+    Message message;    // what to show on failure
+    std::string detail; // the technical cause, when there is one
+    std::vector<Message> warnings;
+    std::size_t size = 0; // image length
+};
+
+Message sizeLimitMessage();
+Message compilerFailedMessage();
+
+// Compiles and, only on success, writes the image to `target` atomically.
+BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
+                        const std::filesystem::path &target);
+
+} // namespace atelion

@@ -1,0 +1,200 @@
+#include "params/ui/alarm_set_dialog.h"
+
+#include "app/ui_text.h"
+#include "model/settings_record.h"
+#include "params/ui/dialog_controls.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace atelion {
+
+using namespace controls;
+
+namespace {
+
+const TextColumn kLanguageColumns[2] = {col::OrganText1, col::OrganText2};
+
+} // namespace
+
+TAlarmSetFrm::TAlarmSetFrm(PageStore &pageStore, const DeviceLists &lists, QWidget *parent)
+    : QDialog(parent)
+    , m_store(pageStore)
+    , m_lists(lists)
+{
+    setObjectName("AlarmSetFrm");
+    setWindowTitle(u8("报警列表设置"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
+    m_kind = combo("KindList", {});
+    top->addWidget(label("KindLabel", u8("元件种类:")), 0, 0);
+    top->addWidget(m_kind, 0, 1);
+    m_startLabel = label("StartLabel", u8("寄存器号:"));
+    m_start = spin("StartSpin", 0, kMaxAlarmStart);
+    m_start->setToolTip(QString("0 ~ %1").arg(kMaxAlarmStart));
+    top->addWidget(m_startLabel, 0, 2);
+    top->addWidget(m_start, 0, 3);
+    m_count = spin("CountSpin", 0, settings::MaxAlarms);
+    m_count->setToolTip(QString("0 ~ %1").arg(settings::MaxAlarms));
+    top->addWidget(label("CountLabel", u8("报警数目:")), 1, 0);
+    top->addWidget(m_count, 1, 1);
+    QStringList capacities;
+    for (int i = 1; i <= kAlarmCapacityEntries; ++i) {
+        capacities << QString::number(i * 100);
+    }
+    m_capacity = combo("CapacityList", capacities);
+    top->addWidget(label("CapacityLabel", u8("记录笔数:")), 1, 2);
+    top->addWidget(m_capacity, 1, 3);
+    layout->addLayout(top);
+
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName("LanguageTabs");
+    m_grids[0] = makeGrid("Language1Grid");
+    m_grids[1] = makeGrid("Language2Grid");
+    tabs->addTab(m_grids[0], u8("语言一"));
+    tabs->addTab(m_grids[1], u8("语言二"));
+    layout->addWidget(tabs);
+
+    auto *buttons = new QHBoxLayout;
+    auto *clear = new QPushButton(u8("清空(&C)"));
+    clear->setObjectName("ClearButton");
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    auto *ok = new QPushButton(u8("确认(&Y)"));
+    ok->setObjectName("OkButton");
+    auto *cancel = new QPushButton(u8("取消(&N)"));
+    cancel->setObjectName("CancelButton");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(clear, &QPushButton::clicked, this, &TAlarmSetFrm::clearAll);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        store();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this] { rebuildGrids(); });
+    connect(m_start, &QSpinBox::valueChanged, this, [this] { rebuildGrids(); });
+    connect(m_count, &QSpinBox::valueChanged, this, [this] { rebuildGrids(); });
+    resize(520, 480);
+}
+
+QTableWidget *TAlarmSetFrm::makeGrid(const char *name)
+{
+    auto *grid = new QTableWidget(0, 2);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels({uiText("地址", "Address"), uiText("报警信息", "Alarm information")});
+    grid->setColumnWidth(1, kAlarmTextColumnWidth);
+    grid->verticalHeader()->setVisible(false);
+    connect(grid, &QTableWidget::itemChanged, this, [this] { keepEditedTexts(); });
+    return grid;
+}
+
+void TAlarmSetFrm::load()
+{
+    {
+        const QSignalBlocker block(m_kind);
+        m_kind->clear();
+        const auto &names = m_lists.link1.B_DeviceName;
+        for (std::size_t i = 0; i < std::min<std::size_t>(names.size(), 2); ++i) {
+            m_kind->addItem(fromGbk(names[i]));
+        }
+        const int kind = get(m_store, settings::AlarmKind);
+        m_kind->setCurrentIndex(kind < m_kind->count() ? kind : -1);
+    }
+    for (int lang = 0; lang < 2; ++lang) {
+        m_texts[lang].clear();
+        for (int k = 0; k < settings::MaxAlarms; ++k) {
+            m_texts[lang] << fromGbk(m_store.text(0, kLanguageColumns[lang], settings::FirstAlarmText + k));
+        }
+    }
+    const QSignalBlocker b1(m_start), b2(m_count);
+    m_start->setValue(get(m_store, settings::AlarmStart));
+    m_count->setValue(get(m_store, settings::AlarmCount));
+    const int capacity = get(m_store, settings::AlarmCapacity);
+    m_capacity->setCurrentIndex(capacity < kAlarmCapacityEntries ? capacity : -1);
+    rebuildGrids();
+}
+
+QString TAlarmSetFrm::addressText(int row) const
+{
+    const QString kind = m_kind->currentText();
+    const int start = m_start->value();
+    if (m_kind->currentIndex() == 0) {
+        return kind + QString::number(start + row / 16) + "." + QString::number(row % 16);
+    }
+    return kind + QString::number(start + row);
+}
+
+void TAlarmSetFrm::rebuildGrids()
+{
+    m_startLabel->setText(uiText("寄存器号", "Register ") + m_kind->currentText() + ":");
+    const int n = m_count->value();
+    for (int lang = 0; lang < 2; ++lang) {
+        QTableWidget *grid = m_grids[lang];
+        const QSignalBlocker block(grid);
+        grid->setRowCount(std::max(n, 1));
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            auto *address = new QTableWidgetItem(row < n ? addressText(row) : QString());
+            address->setFlags(Qt::ItemIsEnabled);
+            grid->setItem(row, 0, address);
+            auto *text = new QTableWidgetItem(row < n ? m_texts[lang].value(row) : QString());
+            if (row >= n) {
+                text->setFlags(Qt::ItemIsEnabled);
+            }
+            grid->setItem(row, 1, text);
+        }
+    }
+}
+
+void TAlarmSetFrm::keepEditedTexts()
+{
+    const int n = m_count->value();
+    for (int lang = 0; lang < 2; ++lang) {
+        for (int row = 0; row < n && row < m_grids[lang]->rowCount(); ++row) {
+            if (const QTableWidgetItem *item = m_grids[lang]->item(row, 1)) {
+                m_texts[lang][row] = item->text();
+            }
+        }
+    }
+}
+
+void TAlarmSetFrm::clearAll()
+{
+    for (QStringList &texts : m_texts) {
+        for (QString &t : texts) {
+            t.clear();
+        }
+    }
+    m_count->setValue(0);
+    rebuildGrids();
+}
+
+void TAlarmSetFrm::store()
+{
+    keepEditedTexts();
+    if (m_kind->currentIndex() >= 0) {
+        set(m_store, settings::AlarmKind, static_cast<std::uint16_t>(m_kind->currentIndex()));
+    }
+    set(m_store, settings::AlarmStart, static_cast<std::uint16_t>(m_start->value()));
+    set(m_store, settings::AlarmCount, static_cast<std::uint16_t>(m_count->value()));
+    if (m_capacity->currentIndex() >= 0) {
+        set(m_store, settings::AlarmCapacity, static_cast<std::uint16_t>(m_capacity->currentIndex()));
+    }
+    for (int lang = 0; lang < 2; ++lang) {
+        for (int k = 0; k < m_count->value(); ++k) {
+            m_store.setText(0, kLanguageColumns[lang], settings::FirstAlarmText + k, toGbk(m_texts[lang][k]));
+        }
+    }
+    emit settingsStored();
+}
+
+} // namespace atelion

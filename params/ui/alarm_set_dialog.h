@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/page_store.h"
+#include "params/device_lists.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QTableWidget;
+
+// The alarm list: which PLC bits raise alarms (device kind, first address, count), the record
+// capacity, and the alarm texts in both languages.
+namespace atelion {
+
+inline constexpr int kAlarmTextColumnWidth = 220;
+inline constexpr int kAlarmCapacityEntries = 100; // "100" .. "10000"
+inline constexpr int kMaxAlarmStart = 5000;
+
+class TAlarmSetFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TAlarmSetFrm(PageStore &store, const DeviceLists &lists, QWidget *parent = nullptr);
+
+    void load();
+    QString validate() const { return {}; }
+    void store();
+    // "清空(&C)": empties both grids and sets the count to 0.
+    void clearAll();
+
+    // The address text of alarm row k for the chosen kind and start.
+    QString addressText(int row) const;
+
+signals:
+    void settingsStored();
+
+private:
+    void rebuildGrids();
+    void keepEditedTexts();
+    QTableWidget *makeGrid(const char *name);
+
+    PageStore &m_store;
+    const DeviceLists &m_lists;
+    QComboBox *m_kind = nullptr;
+    QLabel *m_startLabel = nullptr;
+    QSpinBox *m_start = nullptr;
+    QSpinBox *m_count = nullptr;
+    QComboBox *m_capacity = nullptr;
+    QTableWidget *m_grids[2] = {nullptr, nullptr};
+    // Texts of all 80 alarms while the dialog is open, so that lowering and raising the count
+    // does not lose what was typed.
+    QStringList m_texts[2];
+};
+
+} // namespace atelion

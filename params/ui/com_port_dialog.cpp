@@ -1,0 +1,84 @@
+#include "params/ui/com_port_dialog.h"
+
+#include "app/message_box.h"
+#include "app/ui_text.h"
+#include "comm/port_mapping.h"
+#include "params/ui/dialog_controls.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace atelion {
+
+using namespace controls;
+
+TsetCOMpro::TsetCOMpro(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("setCOMpro");
+    setWindowTitle(u8("下载端口设置"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    QStringList ports;
+    for (int n = 1; n <= kComPortCount; ++n) {
+        ports << QString("COM%1").arg(n);
+    }
+    m_port = combo("PortList", ports);
+    row->addWidget(label("PortLabel", u8("下载端口:")));
+    row->addWidget(m_port);
+    auto *help = new QPushButton("?");
+    help->setObjectName("DeviceHelpButton");
+    help->setToolTip(u8("设备管理器"));
+    help->setFixedWidth(28);
+    row->addWidget(help);
+    layout->addLayout(row);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(u8("确认(&Y)"));
+    ok->setObjectName("OkButton");
+    auto *cancel = new QPushButton(u8("取消(&N)"));
+    cancel->setObjectName("CancelButton");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // There is no device manager here: show which device each COM port opens instead.
+    connect(help, &QPushButton::clicked, this,
+            [this] { showMessage(this, portOverview(), MessageIcon::Information); });
+}
+
+void TsetCOMpro::load(int comPort)
+{
+    m_port->setCurrentIndex(comPort >= 0 && comPort < kComPortCount ? comPort : 0);
+}
+
+int TsetCOMpro::store() const
+{
+    return std::max(0, m_port->currentIndex());
+}
+
+QString TsetCOMpro::statusText(int comPort)
+{
+    return QString(" COM%1").arg(comPort + 1);
+}
+
+QString TsetCOMpro::portOverview()
+{
+    QStringList lines;
+    for (int n = 1; n <= kComPortCount; ++n) {
+        std::error_code ec;
+        const bool present = std::filesystem::exists(comPortDevice(n), ec);
+        lines << QString::fromStdString(comPortLabel(n))
+                     + (present ? QString() : uiText("  (不存在)", "  (not present)"));
+    }
+    return lines.join('\n');
+}
+
+} // namespace atelion

@@ -1,0 +1,75 @@
+#include "params/ui/dialog_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+namespace atelion::controls {
+
+QString u8(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QComboBox *combo(const char *name, const QStringList &items, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    return c;
+}
+
+QSpinBox *spin(const char *name, int min, int max, QWidget *parent)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(min, max);
+    s->setMinimumWidth(80); // room for five digits and the arrows
+    return s;
+}
+
+QCheckBox *check(const char *name, const QString &text, QWidget *parent)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLabel *label(const char *name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit *digitsEdit(const char *name, int maxDigits, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxDigits);
+    e->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString("[0-9]{0,%1}").arg(maxDigits)), e));
+    return e;
+}
+
+void addRow(QGridLayout *grid, QLabel *label, QWidget *control)
+{
+    const int row = grid->rowCount();
+    if (label != nullptr) {
+        grid->addWidget(label, row, 0);
+        label->setBuddy(control);
+    }
+    grid->addWidget(control, row, 1);
+}
+
+void setUpperBound(QSpinBox *spin, int max)
+{
+    spin->setMaximum(std::max(spin->minimum(), max));
+    spin->setToolTip(QString("0 ~ %1").arg(max));
+}
+
+} // namespace atelion::controls

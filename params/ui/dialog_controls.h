@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+// Small builders for the controls of the parameter dialogs: each control gets its objectName so
+// language files and tests find it.
+namespace atelion::controls {
+
+QComboBox *combo(const char *name, const QStringList &items, QWidget *parent = nullptr);
+QSpinBox *spin(const char *name, int min, int max, QWidget *parent = nullptr);
+QCheckBox *check(const char *name, const QString &text, QWidget *parent = nullptr);
+QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
+// A text field that takes only digits, at most maxDigits of them.
+QLineEdit *digitsEdit(const char *name, int maxDigits, QWidget *parent = nullptr);
+
+// Adds "label: control" as the next row of a two-column grid.
+void addRow(QGridLayout *grid, QLabel *label, QWidget *control);
+
+// Sets a spin's upper bound and its hint "0 ~ max"; the value is pulled into the new range.
+void setUpperBound(QSpinBox *spin, int max);
+
+QString u8(const char *utf8);
+
+} // namespace atelion::controls

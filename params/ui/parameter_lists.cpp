@@ -1,0 +1,36 @@
+#include "params/ui/parameter_lists.h"
+
+namespace atelion::parameter_lists {
+
+QStringList models()
+{
+    return {"PNL-A(240*320)", "PNL-B(320*240)", "PNL-C(480*320)", "PNL-D(480*320)",
+            "PNL-E(320*480)", "PNL-F(256*64)",  "PNL-F(64*256)"};
+}
+
+QStringList baudRates()
+{
+    return {"9600", "19200", "38400", "57600", "115200"};
+}
+
+QStringList parities()
+{
+    return {QString::fromUtf8("无"), QString::fromUtf8("奇数"), QString::fromUtf8("偶数")};
+}
+
+QStringList dataBits()
+{
+    return {"6 b", "7 b", "8 b"};
+}
+
+QStringList stopBits()
+{
+    return {"1 b", "2 b"};
+}
+
+QString at(const QStringList &list, long index)
+{
+    return index >= 0 && index < list.size() ? list.at(static_cast<int>(index)) : QString();
+}
+
+} // namespace atelion::parameter_lists

@@ -1,0 +1,451 @@
+#include "params/ui/system_set_dialog.h"
+
+#include "app/message_box.h"
+#include "app/ui_text.h"
+#include "model/settings_record.h"
+#include "organs/ui/color_swatch.h"
+#include "params/register_limits.h"
+#include "params/ui/dialog_controls.h"
+#include "params/ui/parameter_lists.h"
+#include "params/ui/text_field_checks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace atelion {
+
+using namespace controls;
+namespace s = settings;
+
+namespace {
+
+template <typename T>
+int value(const PageStore &store, Setting<T> setting)
+{
+    return static_cast<int>(get(store, setting));
+}
+
+void setIndex(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+// A list without a selection (a stored index the list does not offer, such as the default
+// kind 8 of a protocol with fewer word devices) keeps the stored value.
+template <typename T>
+void storeIndex(PageStore &store, Setting<T> setting, const QComboBox *list)
+{
+    if (list->currentIndex() >= 0) {
+        set(store, setting, static_cast<T>(list->currentIndex()));
+    }
+}
+
+template <typename T>
+void storeValue(PageStore &store, Setting<T> setting, int v)
+{
+    set(store, setting, static_cast<T>(v));
+}
+
+struct LinkLineSettings
+{
+    settings::D id, baud, timeout;
+    settings::W parity, dataBits, stopBits;
+};
+constexpr LinkLineSettings kLine1{s::Link1Id,     s::Link1Baud,     s::Link1Timeout,
+                                  s::Link1Parity, s::Link1DataBits, s::Link1StopBits};
+constexpr LinkLineSettings kLine2{s::Link2Id,     s::Link2Baud,     s::Link2Timeout,
+                                  s::Link2Parity, s::Link2DataBits, s::Link2StopBits};
+
+void loadLine(const PageStore &store, const LinkLineControls &c, const LinkLineSettings &e)
+{
+    setIndex(c.baud, value(store, e.baud));
+    c.timeout->setText(QString::number(get(store, e.timeout)));
+    c.id->setText(QString::number(get(store, e.id)));
+    setIndex(c.parity, value(store, e.parity));
+    setIndex(c.dataBits, value(store, e.dataBits));
+    setIndex(c.stopBits, value(store, e.stopBits));
+}
+
+void storeLine(PageStore &store, const LinkLineControls &c, const LinkLineSettings &e)
+{
+    storeValue(store, e.id, c.id->text().toInt());
+    storeIndex(store, e.baud, c.baud);
+    storeValue(store, e.timeout, c.timeout->text().toInt());
+    storeIndex(store, e.parity, c.parity);
+    storeIndex(store, e.dataBits, c.dataBits);
+    storeIndex(store, e.stopBits, c.stopBits);
+}
+
+} // namespace
+
+TSystemSetFor::TSystemSetFor(PageStore &pageStore, QWidget *parent, std::filesystem::path protocolDb)
+    : QDialog(parent)
+    , m_store(pageStore)
+    , m_protocolDb(std::move(protocolDb))
+{
+    setObjectName("SystemSetFor");
+    setWindowTitle(u8("设定工作参数"));
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName("PageControl1");
+    buildCommunicationTab(m_tabs);
+    buildOtherTab(m_tabs);
+    buildCanTab(m_tabs);
+    layout->addWidget(m_tabs);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(u8("确认(&Y)"));
+    ok->setObjectName("OkButton");
+    auto *apply = new QPushButton(u8("应用(&A)"));
+    apply->setObjectName("ApplyButton");
+    auto *cancel = new QPushButton(u8("取消(&N)"));
+    cancel->setObjectName("CancelButton");
+    for (QPushButton *b : {ok, apply, cancel}) {
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (store()) {
+            accept();
+        }
+    });
+    connect(apply, &QPushButton::clicked, this, [this] { store(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectRules();
+}
+
+void TSystemSetFor::connectRules()
+{
+    connect(m_defaultKind, &QComboBox::currentIndexChanged, this, [this] { updateFastReadLabel(); });
+    connect(m_link1Port, &QComboBox::currentIndexChanged, this, [this] { updateLink1PortRule(); });
+    connect(m_idMode, &QComboBox::currentIndexChanged, this, [this] { updateLink1PortRule(); });
+    for (QComboBox *c : {m_adInput, m_daOutput}) {
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { updateAnalogHints(); });
+    }
+    for (QSpinBox *sp : {m_adRegister, m_daRegister}) {
+        connect(sp, &QSpinBox::valueChanged, this, [this] { updateAnalogHints(); });
+    }
+    connect(m_canFunction, &QComboBox::currentIndexChanged, this, [this] { updateCanGroups(); });
+    for (QCheckBox *c : {m_pageFromPlc, m_pageToPlc}) {
+        connect(c, &QCheckBox::toggled, this, [this] { updateInteractionRules(); });
+    }
+    connect(m_fastWrite, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) {
+            m_fastWriteLength->setValue(0);
+        }
+        updateInteractionRules();
+    });
+    for (QLineEdit *e : {m_line1.id, m_line2.id}) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkControllerIdField(this, e); });
+    }
+    for (QLineEdit *e : {m_line1.timeout, m_line2.timeout}) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkTimeoutField(this, e); });
+    }
+}
+
+void TSystemSetFor::LoadDeviceSort()
+{
+    const auto names = atelion::LoadDeviceSort(m_protocolDb);
+    m_protocol->clear();
+    int widest = 0;
+    for (const std::string &name : names) {
+        m_protocol->addItem(fromGbk(name));
+        widest = std::max(widest, m_protocol->fontMetrics().horizontalAdvance(fromGbk(name)));
+    }
+    m_protocol->setMinimumWidth(widest + 40); // the whole name, beside the arrow
+}
+
+void TSystemSetFor::load()
+{
+    const PageStore &st = m_store;
+    LoadDeviceSort();
+    if (m_lists.protocolNames.empty()) {
+        // First show without a project-wide ProInitialize yet: the lists of the settings.
+        m_lists.protocolNames = atelion::LoadDeviceSort(m_protocolDb);
+        m_lists.link1 = loadLinkDevices(m_protocolDb, get(st, s::Link1Protocol));
+        m_lists.link2 = loadLinkDevices(m_protocolDb, get(st, s::Link2Protocol));
+        m_lists.LinkUseCount = {"Link 1", "Link 2"};
+    }
+    setIndex(m_model, value(st, s::PanelModel) & 0x3F);
+    m_clockMacro->setChecked(get(st, s::ClockMacroOn) != 0);
+    m_link1FailAlarm->setChecked(get(st, s::Link1FailAlarm) != 0);
+    setIndex(m_link1Port, value(st, s::Link1Port));
+    setIndex(m_protocol, value(st, s::Link1Protocol));
+    loadLine(st, m_line1, kLine1);
+    setIndex(m_link2Port, value(st, s::Link2Port));
+    loadLine(st, m_line2, kLine2);
+
+    m_focusColour->setColour(get(st, s::FocusColour));
+    setIndex(m_adInput, value(st, s::AnalogInKind));
+    setIndex(m_daOutput, value(st, s::AnalogOutKind));
+    m_keyExtension->setChecked(get(st, s::KeyExtension) != 0);
+    m_ledExtension->setChecked(get(st, s::LedExtension) != 0);
+    m_digitKeysRemoved->setChecked(get(st, s::DigitKeysRemoved) != 0);
+    setIndex(m_idMode, value(st, s::IdMode));
+    setIndex(m_registersPerId, value(st, s::RegistersPerId));
+    m_password->setText(fromGbk(st.text(0, col::OrganText1, s::PasswordText)));
+    m_initialPage->setValue(value(st, s::InitialPage));
+    m_screenSaver->setValue(value(st, s::ScreenSaver));
+    setIndex(m_startLanguage, value(st, s::PanelLanguage));
+    m_pageBackground->setColour(get(st, s::PageBackground));
+    setIndex(m_textFont, value(st, s::TextFont));
+    m_textBackground->setColour(get(st, s::TextBackground));
+    m_textForeground->setColour(get(st, s::TextForeground));
+    m_pageFromPlc->setChecked(get(st, s::PageFromPlc) != 0);
+    m_pageToPlc->setChecked(get(st, s::PageToPlc) != 0);
+    m_fastWrite->setChecked(get(st, s::FastWriteOn) != 0);
+
+    setIndex(m_canFunction, value(st, s::CanFunction));
+    setIndex(m_canBaud, value(st, s::CanBaud));
+    setIndex(m_canFormat, value(st, s::CanFrameFormat));
+    setIndex(m_canType, value(st, s::CanFrameType));
+    m_canNodeId->setValue(value(st, s::CanNodeId));
+    setIndex(m_canNodeStart, value(st, s::CanNodeStart));
+    m_canTpdo->setValue(value(st, s::CanTpdoInhibit));
+    m_shareOwnId->setValue(value(st, s::ShareOwnId));
+    m_shareCode3->setValue(value(st, s::ShareCode3));
+    m_shareCode4->setValue(value(st, s::ShareCode4));
+    m_shareCode5->setValue(value(st, s::ShareCode5));
+    m_slaveOwnId->setValue(value(st, s::SlaveOwnId));
+    m_slaveCode6->setValue(value(st, s::SlaveCode6));
+
+    // The device-dependent controls last: their lists and bounds come from the device lists.
+    applyDeviceLabelsAndLimits();
+    setIndex(m_defaultKind, value(st, s::FastReadDevice));
+    m_fastReadLength->setValue(value(st, s::FastReadLength));
+    m_fastReadStart->setValue(value(st, s::FastReadStart));
+    m_pageRequest->setValue(value(st, s::PageRequestRegister));
+    m_currentPage->setValue(value(st, s::CurrentPageRegister));
+    m_adRegister->setValue(value(st, s::AnalogInRegister));
+    m_daRegister->setValue(value(st, s::AnalogOutRegister));
+    m_fastWriteLength->setValue(value(st, s::FastWriteLength));
+    m_fastWriteStart->setValue(value(st, s::FastWriteStart));
+    applyAllRules();
+    if (!isVisible()) {
+        adjustSize(); // the protocol names decide the width
+    }
+}
+
+QString TSystemSetFor::validate() const
+{
+    if (m_link1Port->currentIndex() == m_link2Port->currentIndex()) {
+        return uiText("不正确的通讯端口设定 ！\rLink1 与 Link2 设置通信端口相同 ！",
+                      "Error communication port setting!\rLink1 And Link2 Same communication port setting!");
+    }
+    return {};
+}
+
+bool TSystemSetFor::store()
+{
+    if (const QString message = validate(); !message.isEmpty()) {
+        showMessage(this, message);
+        m_tabs->setCurrentIndex(0);
+        m_link2Port->setFocus();
+        return false;
+    }
+    storeBeforeProInitialize();
+    ProInitialize();
+    storeAfterProInitialize();
+    emit settingsStored();
+    return true;
+}
+
+void TSystemSetFor::storeBeforeProInitialize()
+{
+    PageStore &st = m_store;
+    storeIndex(st, s::PanelModel, m_model);
+    storeIndex(st, s::PanelLanguage, m_startLanguage);
+    storeLine(st, m_line1, kLine1);
+    storeValue(st, s::InitialPage, m_initialPage->value());
+    storeValue(st, s::ScreenSaver, m_screenSaver->value());
+    set(st, s::FocusColour, m_focusColour->colour());
+    storeValue(st, s::PageRequestRegister, m_pageRequest->value());
+    storeValue(st, s::CurrentPageRegister, m_currentPage->value());
+    storeIndex(st, s::IdMode, m_idMode);
+    storeIndex(st, s::RegistersPerId, m_registersPerId);
+    storeIndex(st, s::Link1Protocol, m_protocol);
+    st.setText(0, col::OrganText1, s::PasswordText,
+               toGbk(m_password->text()).substr(0, s::MaxPasswordLength));
+    storeValue(st, s::ClockMacroOn, m_clockMacro->isChecked() ? 1 : 0);
+    storeValue(st, s::Link1FailAlarm, m_link1FailAlarm->isChecked() ? 1 : 0);
+    storeValue(st, s::KeyExtension, m_keyExtension->isChecked() ? 1 : 0);
+    storeValue(st, s::LedExtension, m_ledExtension->isChecked() ? 1 : 0);
+    storeValue(st, s::DigitKeysRemoved, m_digitKeysRemoved->isChecked() ? 1 : 0);
+    storeValue(st, s::PageFromPlc, m_pageFromPlc->isChecked() ? 1 : 0);
+    storeValue(st, s::PageToPlc, m_pageToPlc->isChecked() ? 1 : 0);
+    storeIndex(st, s::AnalogInKind, m_adInput);
+    storeIndex(st, s::AnalogOutKind, m_daOutput);
+    storeValue(st, s::AnalogInRegister, m_adRegister->value());
+    storeValue(st, s::AnalogOutRegister, m_daRegister->value());
+    storeLine(st, m_line2, kLine2);
+    storeIndex(st, s::Link1Port, m_link1Port);
+    storeIndex(st, s::Link2Port, m_link2Port);
+    set(st, s::PageBackground, m_pageBackground->colour());
+    storeIndex(st, s::TextFont, m_textFont);
+    set(st, s::TextBackground, m_textBackground->colour());
+    set(st, s::TextForeground, m_textForeground->colour());
+}
+
+void TSystemSetFor::storeAfterProInitialize()
+{
+    PageStore &st = m_store;
+    storeIndex(st, s::FastReadDevice, m_defaultKind);
+    storeValue(st, s::FastReadStart, m_fastReadStart->value());
+    storeValue(st, s::FastReadLength, m_fastReadLength->value());
+    storeValue(st, s::FastWriteOn, m_fastWrite->isChecked() ? 1 : 0);
+    storeValue(st, s::FastWriteStart, m_fastWriteStart->value());
+    storeValue(st, s::FastWriteLength, m_fastWriteLength->value());
+    storeIndex(st, s::CanFunction, m_canFunction);
+    storeIndex(st, s::CanBaud, m_canBaud);
+    storeIndex(st, s::CanFrameFormat, m_canFormat);
+    storeIndex(st, s::CanFrameType, m_canType);
+    storeValue(st, s::CanNodeId, m_canNodeId->value());
+    storeIndex(st, s::CanNodeStart, m_canNodeStart);
+    storeValue(st, s::CanTpdoInhibit, m_canTpdo->value());
+    storeValue(st, s::ShareOwnId, m_shareOwnId->value());
+    storeValue(st, s::ShareCode3, m_shareCode3->value());
+    storeValue(st, s::ShareCode4, m_shareCode4->value());
+    storeValue(st, s::ShareCode5, m_shareCode5->value());
+    storeValue(st, s::SlaveOwnId, m_slaveOwnId->value());
+    storeValue(st, s::SlaveCode6, m_slaveCode6->value());
+}
+
+void TSystemSetFor::ProInitialize()
+{
+    if (m_protocol->currentIndex() < 0) {
+        LoadDeviceSort();
+        setIndex(m_protocol, get(m_store, s::Link1Protocol));
+    }
+    m_lists = atelion::ProInitialize(m_store, m_protocolDb);
+    applyDeviceLabelsAndLimits();
+    // Registers stored before the lists changed are held to the new protocol's limits too.
+    clampToRegisterLimits(m_store, registerLimits(m_lists, m_store));
+    // Key names of the page attributes dialog follow with that dialog.
+}
+
+QString TSystemSetFor::wordDeviceName() const
+{
+    const auto &names = m_lists.link1.W_DeviceName;
+    return names.empty() ? QString() : fromGbk(names.front());
+}
+
+void TSystemSetFor::applyDeviceLabelsAndLimits()
+{
+    const int kind = m_defaultKind->currentIndex();
+    {
+        const QSignalBlocker block(m_defaultKind);
+        m_defaultKind->clear();
+        for (const std::string &name : m_lists.link1.W_DeviceName) {
+            m_defaultKind->addItem(fromGbk(name));
+        }
+        setIndex(m_defaultKind, kind);
+    }
+    updateFastReadLabel();
+    const QString d = wordDeviceName();
+    m_pageRequestLabel->setText(uiText("寄存器号", "Register ") + d + ":");
+    m_currentPageLabel->setText(uiText("寄存器号", "Register ") + d + ":");
+    m_fastWriteStartLabel->setText(uiText("开始地址", "StartAdd ") + d + ":");
+    m_adLabel->setText(d + ":");
+    m_daLabel->setText(d + ":");
+
+    const RegisterLimits limits = registerLimits(m_lists, m_store);
+    const int m = static_cast<int>(std::min<long>(limits.registerMax, 65535));
+    for (QSpinBox *sp : {m_pageRequest, m_currentPage, m_adRegister, m_daRegister}) {
+        setUpperBound(sp, m);
+    }
+    m_fastWriteStart->setMaximum(static_cast<int>(std::min<long>(limits.fastWriteStartMax, 65535)));
+    m_fastReadStart->setMaximum(static_cast<int>(std::min<long>(limits.fastReadStartMax, 65535)));
+    updateAnalogHints();
+}
+
+void TSystemSetFor::applyAllRules()
+{
+    updateFastReadLabel();
+    updateLink1PortRule();
+    updateAnalogHints();
+    updateCanGroups();
+    updateInteractionRules();
+}
+
+void TSystemSetFor::updateFastReadLabel()
+{
+    m_fastReadLabel->setText(uiText("快速读取区", "FastRead ") + m_defaultKind->currentText() + ":");
+}
+
+void TSystemSetFor::updateLink1PortRule()
+{
+    const bool rs232 = m_link1Port->currentIndex() == 0;
+    if (rs232) {
+        m_idMode->setCurrentIndex(0);
+    }
+    m_idMode->setEnabled(!rs232);
+    m_registersPerId->setEnabled(m_idMode->currentIndex() == 1);
+}
+
+void TSystemSetFor::updateAnalogHints()
+{
+    const QString l = m_adLabel->text().chopped(std::min<qsizetype>(1, m_adLabel->text().size()));
+    const int v = m_adRegister->value();
+    const char *adTexts[] = {"=AD1采样值", "=AD2采样值", "=PT100(AD1线阻补偿0.01)",
+                             "=PT100(AD2线阻补偿0.01)", "=PT100(AD1采样电阻0.1)", "=PT100(AD2采样电阻0.1)"};
+    QStringList ad;
+    for (int i = 0; i < 6; ++i) {
+        ad << l + QString::number(v + i) + u8(adTexts[i]);
+    }
+    m_adInput->setToolTip(ad.join('\n'));
+    m_adRegister->setEnabled(m_adInput->currentIndex() > 0);
+    const int w = m_daRegister->value();
+    m_daOutput->setToolTip(l + QString::number(w) + u8("=DA1输出值(0~20000)") + "\n" + l
+                           + QString::number(w + 1) + u8("=DA1增益值(50~120%)"));
+    m_daRegister->setEnabled(m_daOutput->currentIndex() > 0);
+}
+
+void TSystemSetFor::updateCanGroups()
+{
+    const bool canOpen = m_canFunction->currentIndex() == 2;
+    m_canOpenGroup->setEnabled(canOpen);
+    m_shareGroup->setEnabled(!canOpen);
+    m_slaveGroup->setEnabled(!canOpen);
+}
+
+void TSystemSetFor::updateInteractionRules()
+{
+    m_pageRequestLabel->setEnabled(m_pageFromPlc->isChecked());
+    m_pageRequest->setEnabled(m_pageFromPlc->isChecked());
+    m_currentPageLabel->setEnabled(m_pageToPlc->isChecked());
+    m_currentPage->setEnabled(m_pageToPlc->isChecked());
+    const bool fastWrite = m_fastWrite->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_fastWriteStartLabel, m_fastWriteStart,
+                                                       m_fastWriteLengthLabel, m_fastWriteLength}) {
+        w->setEnabled(fastWrite);
+    }
+}
+
+QString TSystemSetFor::modelStatus() const
+{
+    return " " + parameter_lists::at(parameter_lists::models(), get(m_store, s::PanelModel) & 0x3F);
+}
+
+QString TSystemSetFor::linkStatus() const
+{
+    using namespace parameter_lists;
+    const auto protocol = static_cast<std::size_t>(get(m_store, s::Link1Protocol));
+    const QString name = protocol < m_lists.protocolNames.size()
+                             ? fromGbk(m_lists.protocolNames[protocol])
+                             : QString();
+    return " " + name + " ( " + at(baudRates(), get(m_store, s::Link1Baud)) + " "
+           + at(parities(), get(m_store, s::Link1Parity)) + " "
+           + at(dataBits(), get(m_store, s::Link1DataBits)) + " "
+           + at(stopBits(), get(m_store, s::Link1StopBits)) + " )";
+}
+
+} // namespace atelion

@@ -1,0 +1,106 @@
+// The main window's working-parameter commands: menus, tree nodes, New and the status bar.
+#include "params/ui/alarm_set_dialog.h"
+#include "params/ui/com_port_dialog.h"
+#include "params/ui/key_led_dialog.h"
+#include "params/ui/system_set_dialog.h"
+#include "tests/app/ui_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace atelion::test {
+namespace {
+
+using ParamsCommandsTest = UiFixture;
+
+TEST_F(ParamsCommandsTest, NewShowsTheWorkingParametersAndStopsWhenCancelled)
+{
+    uiHooks().runDialog = [](QDialog &d) {
+        EXPECT_NE(qobject_cast<TSystemSetFor *>(&d), nullptr);
+        return int(QDialog::Rejected);
+    };
+    window->FileNew();
+    EXPECT_FALSE(window->projectOpen());
+    EXPECT_FALSE(window->store().IsPageUsed(1));
+    EXPECT_EQ(get(window->store(), settings::Link1Protocol), 10); // the defaults stay filled
+}
+
+TEST_F(ParamsCommandsTest, ConfirmedNewUsesTheChosenSettings)
+{
+    uiHooks().runDialog = [](QDialog &d) {
+        auto &dialog = dynamic_cast<TSystemSetFor &>(d);
+        dialog.findChild<QComboBox *>("ModelList")->setCurrentIndex(2);
+        return dialog.store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    window->FileNew();
+    ASSERT_TRUE(window->projectOpen());
+    EXPECT_EQ(get(window->store(), settings::PanelModel), 2);
+    EXPECT_EQ(window->statusText(1), " PNL-C(480*320)");
+    EXPECT_TRUE(window->statusText(2).startsWith(" "));
+    EXPECT_FALSE(window->systemSetDialog()->deviceLists().link1.W_DeviceName.empty());
+}
+
+TEST_F(ParamsCommandsTest, MenusAndTreeNodesOpenTheirDialogs)
+{
+    window->FileNew();
+    std::vector<QString> opened;
+    uiHooks().runDialog = [&](QDialog &d) {
+        opened.push_back(d.objectName());
+        return int(QDialog::Rejected);
+    };
+    for (const char *item : {"WorkParamItem", "KeyboardItem", "AlarmItem", "PortSetItem"}) {
+        window->action(item)->trigger();
+    }
+    QTreeWidgetItem *root = window->pageTree()->topLevelItem(0);
+    window->treeNodeClicked(root->child(0));
+    window->treeNodeClicked(root->child(1));
+    const std::vector<QString> expected = {"SystemSetFor", "ForKeyLed", "AlarmSetFrm", "setCOMpro",
+                                           "SystemSetFor", "AlarmSetFrm"};
+    EXPECT_EQ(opened, expected);
+}
+
+TEST_F(ParamsCommandsTest, StoringEnablesSaveAndThePortGoesToTheStatusBar)
+{
+    window->FileNew();
+    window->action("FileSaveItem")->setEnabled(false);
+    uiHooks().runDialog = [](QDialog &d) {
+        dynamic_cast<TForKeyLed &>(d).store();
+        return int(QDialog::Accepted);
+    };
+    window->KeyLedSettings();
+    EXPECT_TRUE(window->action("FileSaveItem")->isEnabled());
+
+    uiHooks().runDialog = [](QDialog &d) {
+        dynamic_cast<TsetCOMpro &>(d).findChild<QComboBox *>("PortList")->setCurrentIndex(3);
+        return int(QDialog::Accepted);
+    };
+    window->DownloadPortSettings();
+    EXPECT_EQ(window->config().comPort, 3);
+    EXPECT_EQ(window->statusText(2), " COM4");
+}
+
+} // namespace
+} // namespace atelion::test
+
+namespace atelion::test {
+namespace {
+
+TEST_F(ParamsCommandsTest, LanguageFilesTranslateTheParameterDialogs)
+{
+    window->setLanguage(Language::English);
+    auto *dialog = window->systemSetDialog();
+    EXPECT_EQ(dialog->findChild<QLabel *>("ModelLabel")->text(), "Panel model:");
+    EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1), "Odd");
+    EXPECT_EQ(window->alarmDialog()->windowTitle(), "Alarm list");
+    window->FileNew();
+    dialog->load();
+    EXPECT_EQ(dialog->findChild<QLabel *>("FastReadLabel")->text().left(9), "FastRead ");
+    window->setLanguage(Language::Chinese);
+    EXPECT_EQ(dialog->findChild<QLabel *>("ModelLabel")->text(), QString::fromUtf8("人机界面参数:"));
+    EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1), QString::fromUtf8("奇数"));
+}
+
+} // namespace
+} // namespace atelion::test
