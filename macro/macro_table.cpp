@@ -6,7 +6,6 @@
 #include "platform/text_codec.h"
 
 #include <limits>
-#include <unistd.h>
 
 namespace atelion {
 namespace {
@@ -72,27 +71,7 @@ std::filesystem::path macroDbPathFor(const std::filesystem::path &project)
 
 std::filesystem::path ensureMacroTemplate()
 {
-    const std::filesystem::path file = TempDir() / kMacroTemplateName;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        return file;
-    }
-    // Built under a private name and renamed, so another instance never sees half a template.
-    const std::filesystem::path building =
-        TempDir() / (std::string(kMacroTemplateName) + "." + std::to_string(getpid()) + ".new");
-    std::filesystem::remove(building, ec);
-    try {
-        RecordDb::create(building, kMacroSchema);
-    } catch (...) {
-        std::filesystem::remove(building, ec);
-        throw;
-    }
-    std::filesystem::rename(building, file, ec);
-    if (ec) {
-        std::filesystem::remove(building, ec);
-        throw DbError("Cannot create the macro template " + file.string() + ": " + ec.message());
-    }
-    return file;
+    return ensureTemplateDatabase(kMacroTemplateName, kMacroSchema);
 }
 
 MacroLoadResult loadMacroTable(const std::filesystem::path &project)

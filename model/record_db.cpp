@@ -1,6 +1,10 @@
 #include "model/record_db.h"
 
+#include "platform/temp_dir.h"
+
 #include <algorithm>
+#include <string>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace atelion {
@@ -326,6 +330,33 @@ void RecordDb::compactInto(const std::filesystem::path &target)
     Statement st(m_db, "vacuum into ?");
     st.bind(1, target.string());
     st.step();
+}
+
+std::filesystem::path ensureTemplateDatabase(const std::string &name, std::string_view schemaSql,
+                                             const std::function<void(RecordDb &)> &fill)
+{
+    const std::filesystem::path file = TempDir() / name;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        return file;
+    }
+    const std::filesystem::path building = TempDir() / (name + "." + std::to_string(getpid()) + ".new");
+    std::filesystem::remove(building, ec);
+    try {
+        RecordDb db = RecordDb::create(building, schemaSql);
+        if (fill) {
+            fill(db);
+        }
+    } catch (...) {
+        std::filesystem::remove(building, ec);
+        throw;
+    }
+    std::filesystem::rename(building, file, ec);
+    if (ec) {
+        std::filesystem::remove(building, ec);
+        throw DbError("Cannot create the template " + file.string() + ": " + ec.message());
+    }
+    return file;
 }
 
 void compactDatabase(const std::filesystem::path &file, std::string_view password)

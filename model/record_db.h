@@ -88,6 +88,12 @@ private:
     std::filesystem::path m_path;
 };
 
+// The program's template database TempDir()/name: created with `schemaSql` and `fill` when
+// missing, under a private name renamed into place, so another instance never sees half a
+// template. Throws DbError (or TempDirError).
+std::filesystem::path ensureTemplateDatabase(const std::string &name, std::string_view schemaSql,
+                                             const std::function<void(RecordDb &)> &fill = {});
+
 // Compacts a database file in place: writes "<name>.$$$", then renames it over the original.
 // The original is never deleted before the compacted copy is complete.
 void compactDatabase(const std::filesystem::path &file, std::string_view password);

@@ -5,7 +5,6 @@
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
 
-#include <unistd.h>
 
 namespace atelion {
 namespace {
@@ -45,17 +44,7 @@ std::size_t rowCount(const std::filesystem::path &file)
 
 std::filesystem::path ensurePictureTemplate()
 {
-    const std::filesystem::path file = TempDir() / kPictureTemplateName;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        return file;
-    }
-    // Built under a private name and renamed, so another instance never sees half a template.
-    const std::filesystem::path building =
-        TempDir() / (std::string(kPictureTemplateName) + "." + std::to_string(getpid()) + ".new");
-    std::filesystem::remove(building, ec);
-    try {
-        RecordDb db = RecordDb::create(building, kPictureSchema);
+    return ensureTemplateDatabase(kPictureTemplateName, kPictureSchema, [](RecordDb &db) {
         const std::vector<std::uint8_t> bytes = encodeBmp(systemPicture());
         db.append(kPictureTable, {{"ID", static_cast<long long>(kSystemPictureId)},
                                   {"PID", static_cast<long long>(kListedPid)},
@@ -66,16 +55,7 @@ std::filesystem::path ensurePictureTemplate()
                                   {"BMark", 0LL},
                                   {"Pass", std::string()},
                                   {"Note", std::string(kSystemPictureName)}});
-    } catch (...) {
-        std::filesystem::remove(building, ec);
-        throw;
-    }
-    std::filesystem::rename(building, file, ec);
-    if (ec) {
-        std::filesystem::remove(building, ec);
-        throw DbError("Cannot create the picture template " + file.string() + ": " + ec.message());
-    }
-    return file;
+    });
 }
 
 void takeOverOlderLibrary(const std::filesystem::path &older, const std::filesystem::path &library)
