@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -63,18 +62,10 @@ TAlarmSetFrm::TAlarmSetFrm(PageStore &pageStore, const DeviceLists &lists, QWidg
     tabs->addTab(m_grids[1], u8("语言二"));
     layout->addWidget(tabs);
 
-    auto *buttons = new QHBoxLayout;
-    auto *clear = new QPushButton(u8("清空(&C)"));
-    clear->setObjectName("ClearButton");
-    buttons->addWidget(clear);
-    buttons->addStretch();
-    auto *ok = new QPushButton(u8("确认(&Y)"));
-    ok->setObjectName("OkButton");
-    auto *cancel = new QPushButton(u8("取消(&N)"));
-    cancel->setObjectName("CancelButton");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto *clear = button("ClearButton", u8("清空(&C)"));
+    auto *ok = button("OkButton", u8("确认(&Y)"));
+    auto *cancel = button("CancelButton", u8("取消(&N)"));
+    addButtonRow(layout, {clear}, {ok, cancel});
     connect(clear, &QPushButton::clicked, this, &TAlarmSetFrm::clearAll);
     connect(ok, &QPushButton::clicked, this, [this] {
         store();

@@ -38,15 +38,9 @@ TsetCOMpro::TsetCOMpro(QWidget *parent)
     row->addWidget(help);
     layout->addLayout(row);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(u8("确认(&Y)"));
-    ok->setObjectName("OkButton");
-    auto *cancel = new QPushButton(u8("取消(&N)"));
-    cancel->setObjectName("CancelButton");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto *ok = button("OkButton", u8("确认(&Y)"));
+    auto *cancel = button("CancelButton", u8("取消(&N)"));
+    addButtonRow(layout, {}, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // There is no device manager here: show which device each COM port opens instead.

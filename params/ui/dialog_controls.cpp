@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
@@ -54,6 +56,27 @@ QLineEdit *digitsEdit(const char *name, int maxDigits, QWidget *parent)
     e->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QString("[0-9]{0,%1}").arg(maxDigits)), e));
     return e;
+}
+
+QPushButton *button(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> left,
+                  std::initializer_list<QPushButton *> right)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : left) {
+        row->addWidget(b);
+    }
+    row->addStretch();
+    for (QPushButton *b : right) {
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
 }
 
 void addRow(QGridLayout *grid, QLabel *label, QWidget *control)

@@ -3,11 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QBoxLayout;
 class QSpinBox;
 class QWidget;
 
@@ -21,6 +25,11 @@ QCheckBox *check(const char *name, const QString &text, QWidget *parent = nullpt
 QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
 // A text field that takes only digits, at most maxDigits of them.
 QLineEdit *digitsEdit(const char *name, int maxDigits, QWidget *parent = nullptr);
+
+QPushButton *button(const char *name, const QString &text);
+// A row of buttons at the bottom of a dialog: `left` on the left, `right` on the right.
+void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> left,
+                  std::initializer_list<QPushButton *> right);
 
 // Adds "label: control" as the next row of a two-column grid.
 void addRow(QGridLayout *grid, QLabel *label, QWidget *control);

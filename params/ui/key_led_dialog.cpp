@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,15 +37,9 @@ TForKeyLed::TForKeyLed(PageStore &pageStore, const DeviceLists &lists, QWidget *
     m_keys = addGroup("KeyGroup", u8("按键 K00-K31 "), makePair("Key"));
     m_leds = addGroup("LedGroup", u8("指示灯 LED00-LED31 "), makePair("Led"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(u8("确定(&Y)"));
-    ok->setObjectName("OkButton");
-    auto *cancel = new QPushButton(u8("取消(&N)"));
-    cancel->setObjectName("CancelButton");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto *ok = button("OkButton", u8("确定(&Y)"));
+    auto *cancel = button("CancelButton", u8("取消(&N)"));
+    addButtonRow(layout, {}, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, [this] {
         store();
         accept();

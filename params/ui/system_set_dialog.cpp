@@ -101,18 +101,10 @@ TSystemSetFor::TSystemSetFor(PageStore &pageStore, QWidget *parent, std::filesys
     buildCanTab(m_tabs);
     layout->addWidget(m_tabs);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(u8("确认(&Y)"));
-    ok->setObjectName("OkButton");
-    auto *apply = new QPushButton(u8("应用(&A)"));
-    apply->setObjectName("ApplyButton");
-    auto *cancel = new QPushButton(u8("取消(&N)"));
-    cancel->setObjectName("CancelButton");
-    for (QPushButton *b : {ok, apply, cancel}) {
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    auto *ok = button("OkButton", u8("确认(&Y)"));
+    auto *apply = button("ApplyButton", u8("应用(&A)"));
+    auto *cancel = button("CancelButton", u8("取消(&N)"));
+    addButtonRow(layout, {}, {ok, apply, cancel});
     connect(ok, &QPushButton::clicked, this, [this] {
         if (store()) {
             accept();
