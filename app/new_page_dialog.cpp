@@ -1,5 +1,6 @@
 #include "app/new_page_dialog.h"
 
+#include "app/dialog_buttons.h"
 #include "app/message_box.h"
 #include "app/ui_text.h"
 
@@ -7,7 +8,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -36,15 +36,7 @@ TNpagefor::TNpagefor(const PageStore &store, QWidget *parent)
     auto *nameLabel = new QLabel(QStringLiteral("画面名称:"), this);
     nameLabel->setObjectName(QStringLiteral("PageNameLabel"));
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确认(&Y)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("取消(&N)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *form = new QFormLayout(this);
     form->addRow(numberLabel, m_number);

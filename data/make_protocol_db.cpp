@@ -1,6 +1,8 @@
 // Build tool: turns data/protocols.txt into the protocol database QVRes.Dat (SQLite, tables
 // "sort" and "No<k+1>") and one help page help/Device<k>.htm per protocol.
 // Usage: make_protocol_db SOURCE DATABASE HELP_FOLDER
+#include "platform/text_trim.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -30,22 +32,13 @@ struct Protocol
     std::vector<Device> devices;
 };
 
-std::string trim(const std::string &s)
-{
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::vector<std::string> splitFields(const std::string &line)
 {
     std::vector<std::string> fields;
     std::stringstream in(line);
     std::string field;
     while (std::getline(in, field, '|')) {
-        fields.push_back(trim(field));
+        fields.emplace_back(atelion::trimWhitespace(field));
     }
     return fields;
 }
@@ -97,7 +90,7 @@ std::vector<Protocol> parse(const std::filesystem::path &source)
     int line = 0;
     while (std::getline(in, raw)) {
         ++line;
-        const std::string text = trim(raw);
+        const std::string text(atelion::trimWhitespace(raw));
         if (text.empty() || text[0] == '#') {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "model/ini_file.h"
 
 #include "platform/file_io.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,17 +11,6 @@ namespace {
 
 // An INI file is a few hundred bytes; anything far larger is not ours.
 constexpr std::uintmax_t kMaxIniBytes = 1 << 20;
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -33,9 +23,9 @@ bool sameName(std::string_view a, std::string_view b)
 // The section name of a "[name]" line, or nothing.
 std::optional<std::string_view> sectionOf(std::string_view line)
 {
-    line = trim(line);
+    line = trimWhitespace(line);
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-        return trim(line.substr(1, line.size() - 2));
+        return trimWhitespace(line.substr(1, line.size() - 2));
     }
     return std::nullopt;
 }
@@ -49,10 +39,10 @@ struct KeyValue
 std::optional<KeyValue> keyValueOf(std::string_view line)
 {
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || trim(line).starts_with(';')) {
+    if (eq == std::string_view::npos || trimWhitespace(line).starts_with(';')) {
         return std::nullopt;
     }
-    return KeyValue{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
+    return KeyValue{trimWhitespace(line.substr(0, eq)), trimWhitespace(line.substr(eq + 1))};
 }
 
 } // namespace
@@ -132,12 +122,12 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
             m_lines[i] = line;
             return;
         }
-        if (!trim(m_lines[i]).empty()) {
+        if (!trimWhitespace(m_lines[i]).empty()) {
             sectionEnd = i + 1;
         }
     }
     if (!sectionEnd) {
-        if (!m_lines.empty() && !trim(m_lines.back()).empty()) {
+        if (!m_lines.empty() && !trimWhitespace(m_lines.back()).empty()) {
             m_lines.emplace_back();
         }
         m_lines.push_back("[" + std::string(section) + "]");

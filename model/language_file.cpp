@@ -1,6 +1,7 @@
 #include "model/language_file.h"
 
 #include "platform/file_io.h"
+#include "platform/text_trim.h"
 #include "platform/text_codec.h"
 
 #include <cctype>
@@ -32,17 +33,6 @@ bool isValidUtf8(std::string_view s)
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 std::vector<std::string> splitKey(std::string_view key)
@@ -82,12 +72,12 @@ std::vector<LanguageLine> parseLanguageText(std::string_view bytes)
         if (eq == std::string_view::npos) {
             continue;
         }
-        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view key = trimWhitespace(line.substr(0, eq));
         std::string_view value = line.substr(eq + 1);
         if (value.ends_with('\r')) {
             value.remove_suffix(1);
         }
-        if (key.empty() || trim(value).empty()) {
+        if (key.empty() || trimWhitespace(value).empty()) {
             continue;
         }
         lines.push_back({number, splitKey(key), std::string(value)});
