@@ -143,9 +143,9 @@ void TSystemSetFor::connectRules()
     }
 }
 
-void TSystemSetFor::LoadDeviceSort()
+std::vector<std::string> TSystemSetFor::LoadDeviceSort()
 {
-    const auto names = atelion::LoadDeviceSort(m_protocolDb);
+    auto names = atelion::LoadDeviceSort(m_protocolDb);
     m_protocol->clear();
     int widest = 0;
     for (const std::string &name : names) {
@@ -153,15 +153,16 @@ void TSystemSetFor::LoadDeviceSort()
         widest = std::max(widest, m_protocol->fontMetrics().horizontalAdvance(fromGbk(name)));
     }
     m_protocol->setMinimumWidth(widest + 40); // the whole name, beside the arrow
+    return names;
 }
 
 void TSystemSetFor::load()
 {
     const PageStore &st = m_store;
-    LoadDeviceSort();
+    auto protocolNames = LoadDeviceSort();
     if (m_lists.protocolNames.empty()) {
         // First show without a project-wide ProInitialize yet: the lists of the settings.
-        m_lists.protocolNames = atelion::LoadDeviceSort(m_protocolDb);
+        m_lists.protocolNames = std::move(protocolNames);
         m_lists.link1 = loadLinkDevices(m_protocolDb, get(st, s::Link1Protocol));
         m_lists.link2 = loadLinkDevices(m_protocolDb, get(st, s::Link2Protocol));
         m_lists.LinkUseCount = {"Link 1", "Link 2"};

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -71,7 +73,8 @@ private:
     static LinkLineControls addLineRows(QGridLayout *grid, int link);
     void connectRules();
 
-    void LoadDeviceSort();
+    // Fills the protocol list from the database and returns the names.
+    std::vector<std::string> LoadDeviceSort();
     void applyDeviceLabelsAndLimits();
     void applyAllRules();
     void updateFastReadLabel();
