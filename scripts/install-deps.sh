@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libzstd-dev zstd libsqlite3-dev sqlite3 libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
