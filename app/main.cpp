@@ -1,5 +1,6 @@
-#include "app/app_setup.h"
 #include "app/main_window.h"
+#include "app/startup_hooks.h"
+#include "ui/application_setup.h"
 
 #include <QApplication>
 

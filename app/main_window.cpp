@@ -1,11 +1,11 @@
 #include "app/main_window.h"
 
-#include "app/icons.h"
-#include "app/message_box.h"
+#include "ui/icons.h"
+#include "ui/message_box.h"
 #include "app/new_page_dialog.h"
 #include "app/save_backup_dialog.h"
 #include "app/start_screen.h"
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 #include "editor/structure_page.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 #include "app/main_window.h"
 
 #include "app/external_programs.h"
-#include "app/icons.h"
+#include "ui/icons.h"
 #include "app/organ_tools.h"
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QAction>
 #include <QActionGroup>

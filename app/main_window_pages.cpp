@@ -2,13 +2,13 @@
 // the page editors, the organ tool and the interface language.
 #include "app/main_window.h"
 
-#include "app/icons.h"
+#include "ui/icons.h"
 #include "app/language_applier.h"
-#include "app/message_box.h"
+#include "ui/message_box.h"
 #include "app/new_page_dialog.h"
 #include "app/organ_tools.h"
-#include "app/ui_hooks.h"
-#include "app/ui_text.h"
+#include "ui/ui_hooks.h"
+#include "ui/ui_text.h"
 #include "editor/structure_page.h"
 #include "model/language_file.h"
 #include "model/project_file.h"

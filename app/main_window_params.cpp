@@ -2,9 +2,9 @@
 // the working-parameters dialog holds the program's current device lists.
 #include "app/main_window.h"
 
-#include "app/message_box.h"
-#include "app/ui_hooks.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_hooks.h"
+#include "ui/ui_text.h"
 #include "model/record_db.h"
 #include "params/ui/alarm_set_dialog.h"
 #include "params/ui/com_port_dialog.h"

@@ -1,8 +1,8 @@
 #include "app/new_page_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/message_box.h"
-#include "app/ui_text.h"
+#include "ui/dialog_buttons.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "app/start_screen.h"
 
-#include "app/icons.h"
-#include "app/ui_text.h"
+#include "ui/icons.h"
+#include "ui/ui_text.h"
 
 #include <QEvent>
 #include <QGridLayout>

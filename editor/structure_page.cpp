@@ -1,7 +1,7 @@
 #include "editor/structure_page.h"
 
-#include "app/message_box.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 #include "editor/page_background.h"
 #include "editor/page_canvas.h"
 

@@ -1,8 +1,8 @@
 #include "params/ui/alarm_set_dialog.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 #include "model/settings_record.h"
-#include "params/ui/dialog_controls.h"
+#include "ui/dialog_controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>

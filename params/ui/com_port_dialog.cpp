@@ -1,9 +1,9 @@
 #include "params/ui/com_port_dialog.h"
 
-#include "app/message_box.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 #include "comm/port_mapping.h"
-#include "params/ui/dialog_controls.h"
+#include "ui/dialog_controls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

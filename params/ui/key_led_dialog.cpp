@@ -1,9 +1,9 @@
 #include "params/ui/key_led_dialog.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 #include "model/settings_record.h"
 #include "params/register_limits.h"
-#include "params/ui/dialog_controls.h"
+#include "ui/dialog_controls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "params/ui/system_set_dialog.h"
 
-#include "app/message_box.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 #include "model/settings_record.h"
-#include "organs/ui/color_swatch.h"
+#include "ui/color_swatch.h"
 #include "params/register_limits.h"
-#include "params/ui/dialog_controls.h"
+#include "ui/dialog_controls.h"
 #include "params/ui/parameter_lists.h"
 #include "params/ui/text_field_checks.h"
 

@@ -1,8 +1,8 @@
 // Building the three tabs of the working-parameters dialog.
 #include "params/ui/system_set_dialog.h"
 
-#include "organs/ui/color_swatch.h"
-#include "params/ui/dialog_controls.h"
+#include "ui/color_swatch.h"
+#include "ui/dialog_controls.h"
 #include "params/ui/parameter_lists.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "params/ui/text_field_checks.h"
 
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "app/language_applier.h"
 #include "app/save_backup_dialog.h"
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 #include "editor/structure_page.h"
 #include "platform/data_dir.h"
 

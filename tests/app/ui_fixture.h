@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/message_box.h"
-#include "app/ui_hooks.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_hooks.h"
+#include "ui/ui_text.h"
 #include "params/ui/system_set_dialog.h"
 #include "platform/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/message_box.h"
-#include "app/ui_text.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 #include "model/project_file.h"
 #include "model/record_db.h"
 

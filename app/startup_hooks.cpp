@@ -1,11 +1,10 @@
-#include "app/app_setup.h"
+#include "app/startup_hooks.h"
 
 #include "app/main_window.h"
 #include "app/start_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -39,15 +38,6 @@ void takeScreenshot(TMainFrm &window, const QString &file)
 }
 
 } // namespace
-
-void setupApplication(QApplication &app)
-{
-    app.setApplicationName(QStringLiteral("Vexmor"));
-    app.setOrganizationName(QStringLiteral("Atelion"));
-    for (const char *family : {"AR PL UMing CN", "AR PL UMing TW", "AR PL UMing HK"}) {
-        QFont::insertSubstitution(QStringLiteral("宋体"), QString::fromLatin1(family));
-    }
-}
 
 void installStartupHooks(TMainFrm &window)
 {

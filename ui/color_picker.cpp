@@ -1,6 +1,6 @@
-#include "organs/ui/color_picker.h"
+#include "ui/color_picker.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
-#include "organs/ui/color_picker.h"
-#include "organs/ui/color_swatch.h"
+#include "ui/color_picker.h"
+#include "ui/color_swatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Widget tests run on the offscreen platform: no display is needed.
-#include "app/app_setup.h"
+#include "ui/application_setup.h"
 
 #include <gtest/gtest.h>
 

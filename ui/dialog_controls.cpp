@@ -1,4 +1,4 @@
-#include "params/ui/dialog_controls.h"
+#include "ui/dialog_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

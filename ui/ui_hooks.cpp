@@ -1,4 +1,4 @@
-#include "app/ui_hooks.h"
+#include "ui/ui_hooks.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "organs/ui/color_swatch.h"
+#include "ui/color_swatch.h"
 
-#include "organs/ui/color_picker.h"
+#include "ui/color_picker.h"
 
 #include <QMouseEvent>
 

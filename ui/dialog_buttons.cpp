@@ -1,4 +1,4 @@
-#include "app/dialog_buttons.h"
+#include "ui/dialog_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
