@@ -121,7 +121,8 @@ Target objectProperty(const Target &t, const std::string &element)
             }
             return Target{nullptr, item, nullptr, -1, nullptr};
         }
-        if (e.index < 0 && (qobject_cast<QComboBox *>(t.object) || qobject_cast<QListWidget *>(t.object))) {
+        if (e.index < 0 &&
+            (qobject_cast<QComboBox *>(t.object) || qobject_cast<QListWidget *>(t.object))) {
             return Target{nullptr, nullptr, nullptr, -1, t.object};
         }
     }

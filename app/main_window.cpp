@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
+#include "app/command_table.h"
+#include "app/edit_commands.h"
+#include "app/file_commands.h"
+#include "app/organ_tools.h"
+#include "app/page_commands.h"
+#include "app/parameter_commands.h"
+#include "app/view_commands.h"
+#include "editor/structure_page.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
-#include "app/new_page_dialog.h"
-#include "app/save_backup_dialog.h"
-#include "app/start_screen.h"
 #include "ui/ui_text.h"
-#include "editor/structure_page.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
@@ -25,12 +29,28 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace atelion {
+namespace {
+
+constexpr QSize kToolIconSize(20, 20);
+constexpr QSize kInitialWindowSize(1100, 720);
+constexpr int kStatusPanelWidths[kStatusPanelCount] = {0, 90, 230, 110, 170};
+constexpr QRgb kDrawToolTile = 0x455a64;
+constexpr QRgb kOrganToolTile = 0x00695c;
+
+// Commands that stay usable without a project.
+bool worksWithoutProject(const QString &name)
+{
+    return name == QLatin1String("FileNewItem") || name == QLatin1String("FileOpenItem") ||
+           name == QLatin1String("HelpTopicsItem");
+}
+
+} // namespace
 
 TMainFrm::TMainFrm(QWidget *parent)
-    : QMainWindow(parent)
-    , m_store(std::make_unique<PageStore>())
+    : QMainWindow(parent), m_store(std::make_unique<PageStore>()), m_project(*m_store)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
@@ -38,8 +58,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    buildMenus();
-    buildToolbars();
+    buildCommands();
     buildPageTree();
     buildStatusBar();
 
@@ -55,34 +74,37 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_keyField->setObjectName(QStringLiteral("Clr"));
     m_keyField->hide();
 
-    m_newPage = new TNpagefor(*m_store, this);
-    m_saveBackup = new TForSav(this);
-    m_start = new TForStart(this);
-    createParameterDialogs();
+    m_files = std::make_unique<FileCommands>(*this);
+    m_pages = std::make_unique<PageCommands>(*this);
+    m_params = std::make_unique<ParameterCommands>(*this);
+    m_edit = std::make_unique<EditCommands>(*this);
+    m_view = std::make_unique<ViewCommands>(*this);
+    m_project.addObserver(this);
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &TMainFrm::secondTick);
     m_clock->start();
-    m_saveTimer = new QTimer(this);
-    m_saveTimer->setInterval(kDefaultAutoSaveMinutes * kMillisecondsPerMinute);
-    connect(m_saveTimer, &QTimer::timeout, this, &TMainFrm::autoSaveTick);
 
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        if (auto *editor = w ? qobject_cast<TStructureP *>(w->widget()) : nullptr) {
-            editor->activate();
-        }
-    });
-
-    m_config.gridColour = 0x808080;
     m_state.grid = {m_config.gridX, m_config.gridY, m_config.gridColour, m_config.gridShown};
     setProjectCommandsVisible(false);
     clearStatusReady();
-    resize(1100, 720);
+    resize(kInitialWindowSize);
     secondTick();
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm()
+{
+    m_project.removeObserver(this);
+    // The editors observe the project; close them while it still exists.
+    delete m_mdi;
+    m_mdi = nullptr;
+}
+
+void TMainFrm::startUp(const QStringList &arguments)
+{
+    m_files->startUp(arguments);
+}
 
 QAction *TMainFrm::action(const char *objectName) const
 {
@@ -94,19 +116,148 @@ QMenu *TMainFrm::menu(const char *objectName) const
     return findChild<QMenu *>(QString::fromLatin1(objectName));
 }
 
+QList<QToolBar *> TMainFrm::toolBars() const
+{
+    return findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
+}
+
+void TMainFrm::bind(const char *name, std::function<void()> handler)
+{
+    m_handlers.insert(QString::fromLatin1(name), std::move(handler));
+}
+
+void TMainFrm::runCommand(QAction *a)
+{
+    const auto handler = m_handlers.constFind(a->objectName());
+    if (handler != m_handlers.constEnd()) {
+        (*handler)();
+    } else {
+        // One place for every command whose window comes later.
+        notAvailable(a->text());
+    }
+}
+
+void TMainFrm::buildCommands()
+{
+    const auto makeAction = [this](const char *name, const QString &caption, QKeyCombination key) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setToolTip(withoutAccelerator(caption));
+        connect(a, &QAction::triggered, this, [this, a] { runCommand(a); });
+        return a;
+    };
+    for (const CommandSpec &c : commandTable()) {
+        QAction *a = makeAction(c.name, QString::fromUtf8(c.caption), c.shortcut);
+        if (c.hint) {
+            a->setToolTip(QString::fromUtf8(c.hint));
+        }
+        if (c.glyph) {
+            a->setIcon(glyphIcon(QString::fromUtf8(c.glyph), QColor::fromRgb(c.tile)));
+        }
+        a->setCheckable(c.flags & command_flag::Checkable);
+        a->setChecked(c.flags & command_flag::Checked);
+        a->setVisible(!(c.flags & command_flag::Hidden));
+        a->setEnabled(!(c.flags & command_flag::Disabled));
+    }
+    const auto addTools = [&](std::span<const OrganToolItem> tools, QRgb tile) {
+        for (const OrganToolItem &t : tools) {
+            QAction *a = makeAction(t.name, QString::fromUtf8(t.caption), {});
+            a->setIcon(glyphIcon(QString::fromUtf8(t.glyph), QColor::fromRgb(tile)));
+        }
+    };
+    addTools(kDrawTools, kDrawToolTile);
+    addTools(kOrganTools, kOrganToolTile);
+    // Exclusive choices.
+    for (auto names : {std::vector<const char *>{"Style1Item", "Style2Item", "Style3Item"},
+                       std::vector<const char *>{"BitOffButton", "BitOnButton"}}) {
+        auto *group = new QActionGroup(this);
+        for (const char *name : names) {
+            group->addAction(action(name));
+        }
+    }
+
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuSpec &m : menuTable()) {
+        const QString caption = QString::fromUtf8(m.caption);
+        QMenu *created = m.parent ? menu(m.parent)->addMenu(caption) : bar->addMenu(caption);
+        created->setObjectName(QString::fromLatin1(m.name));
+        for (const char *item : m.items) {
+            if (item == kSeparator) {
+                created->addSeparator();
+            } else {
+                created->addAction(action(item));
+            }
+        }
+    }
+    for (const ToolBarSpec &t : toolBarTable()) {
+        if (t.breakBefore) {
+            addToolBarBreak();
+        }
+        QToolBar *b = addToolBar(QString::fromUtf8(t.title));
+        b->setObjectName(QString::fromLatin1(t.name));
+        b->setIconSize(kToolIconSize);
+        for (const char *item : t.items) {
+            if (item == kSeparator) {
+                b->addSeparator();
+            } else {
+                b->addAction(action(item));
+            }
+        }
+    }
+}
+
+void TMainFrm::buildPageTree()
+{
+    m_treePanel = new QWidget(this);
+    m_treePanel->setObjectName(QStringLiteral("Panel2"));
+    m_pageTabs = new QTabWidget(m_treePanel);
+    m_pageTabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pageTabs->addTab(m_tree, QString());
+    auto *layout = new QVBoxLayout(m_treePanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageTabs);
+    m_treePanel->setMinimumWidth(170);
+    m_treePanel->setMaximumWidth(260);
+
+    const auto contextMenu = [this](const char *name, std::initializer_list<const char *> items) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        for (const char *item : items) {
+            m->addAction(action(item));
+        }
+    };
+    contextMenu("TreeGroupMenu", {"TreeNewItem", "TreePasteItem"});
+    contextMenu("TreePageMenu", {"TreeCutItem", "TreeCopyItem", "TreeDeleteItem", "TreeAttrItem"});
+}
+
+void TMainFrm::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        if (i == 0) {
+            bar->addWidget(m_panels[i], 1);
+        } else {
+            m_panels[i]->setMinimumWidth(kStatusPanelWidths[i]);
+            bar->addPermanentWidget(m_panels[i]);
+        }
+    }
+    m_panels[3]->setText(QStringLiteral(" X: 0  Y: 0"));
+}
+
 bool TMainFrm::saveEnabled() const
 {
     return action("FileSaveItem")->isEnabled();
-}
-
-bool TMainFrm::autoSaveTimerActive() const
-{
-    return m_saveTimer->isActive();
-}
-
-int TMainFrm::autoSaveInterval() const
-{
-    return m_saveTimer->interval();
 }
 
 QString TMainFrm::statusText(int panel) const
@@ -131,6 +282,23 @@ QString TMainFrm::pageTabCaption() const
     return m_pageTabs->tabText(0);
 }
 
+QList<TStructureP *> TMainFrm::editors() const
+{
+    QList<TStructureP *> list;
+    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+        if (auto *editor = qobject_cast<TStructureP *>(w->widget())) {
+            list << editor;
+        }
+    }
+    return list;
+}
+
+TStructureP *TMainFrm::activeEditor() const
+{
+    QMdiSubWindow *w = m_mdi ? m_mdi->activeSubWindow() : nullptr;
+    return w ? qobject_cast<TStructureP *>(w->widget()) : nullptr;
+}
+
 // Until a project is open only the file and help menus and the New, Open and help buttons
 // work, and the page tree is hidden.
 void TMainFrm::setProjectCommandsVisible(bool open)
@@ -141,26 +309,25 @@ void TMainFrm::setProjectCommandsVisible(bool open)
             item->setVisible(open);
         }
     }
-    static const char *const kProjectItems[] = {
-        "FileSaveItem", "FileSaveAsItem", "FilePrintItem", "FilePrintSetupItem",
-        "FileExportItem"};
-    for (const char *name : kProjectItems) {
+    for (const char *name : {"FileSaveItem", "FileSaveAsItem", "FilePrintItem",
+                             "FilePrintSetupItem", "FileExportItem"}) {
         action(name)->setEnabled(open);
     }
-    for (QToolBar *bar : {m_standardBar, m_organBar, m_organBar2}) {
+    for (QToolBar *bar : toolBars()) {
+        if (bar->objectName() == QLatin1String("EditToolBar")) {
+            bar->setEnabled(open);
+            continue;
+        }
         for (QAction *a : bar->actions()) {
-            const QString name = a->objectName();
-            if (name != QLatin1String("FileNewItem") && name != QLatin1String("FileOpenItem")
-                && name != QLatin1String("HelpTopicsItem") && !a->isSeparator()) {
+            if (!worksWithoutProject(a->objectName()) && !a->isSeparator()) {
                 a->setEnabled(open);
             }
         }
     }
-    m_editBar->setEnabled(open);
     // Commands that need a selection or a clipboard stay off until those exist.
-    for (const char *name : {"EditCutItem", "EditCopyItem", "EditPasteItem", "MultiCopyItem",
-                             "UndoItem", "RedoItem", "PagePasteItem", "LockItem", "UnlockItem",
-                             "SendToBackButton"}) {
+    for (const char *name :
+         {"EditCutItem", "EditCopyItem", "EditPasteItem", "MultiCopyItem", "UndoItem", "RedoItem",
+          "PagePasteItem", "LockItem", "UnlockItem", "SendToBackButton"}) {
         action(name)->setEnabled(false);
     }
     m_treePanel->setVisible(open);
@@ -168,106 +335,55 @@ void TMainFrm::setProjectCommandsVisible(bool open)
 
 void TMainFrm::ToolbarInitialize()
 {
-    m_projectOpen = true;
+    m_session.open = true;
     setProjectCommandsVisible(true);
+    action("FileSaveItem")->setEnabled(m_project.modified());
+}
+
+void TMainFrm::modifiedChanged(bool modified)
+{
+    // "Modified" is the enabled state of Save, and only while a project is open.
+    action("FileSaveItem")->setEnabled(modified && m_session.open);
+}
+
+void TMainFrm::pageChanged(int /*page*/, unsigned flags)
+{
+    // The page list shows names and numbers; organ changes do not touch it.
+    if (flags & (page_change::Created | page_change::Removed | page_change::Attributes)) {
+        m_pages->PageCountRefresh();
+    }
 }
 
 void TMainFrm::secondTick()
 {
-    const QString caption = m_projectFileName.isEmpty()
-                              ? QString::fromLatin1(kMessageTitle)
-                              : QStringLiteral("Vexmor - [ ") + m_projectFileName + QStringLiteral(" ]");
+    const QString caption =
+        m_session.fileName.isEmpty()
+            ? QString::fromLatin1(kMessageTitle)
+            : QStringLiteral("Vexmor - [ ") + m_session.fileName + QStringLiteral(" ]");
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }
+    m_edit->updateEnabling();
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
-    setStatusText(4, QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat)
-                         + QStringLiteral("  ") + locale.toString(now.time(), QLocale::LongFormat));
-    action("StandardBarItem")->setChecked(m_standardBar->isVisible() || !isVisible());
-    action("OrganBarItem")->setChecked(m_organBar->isVisible() || !isVisible());
-    action("EditBarItem")->setChecked(m_editBar->isVisible() || !isVisible());
+    setStatusText(4, QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) +
+                         QStringLiteral("  ") + locale.toString(now.time(), QLocale::LongFormat));
+    m_view->updateBarCheckMarks();
 }
 
 void TMainFrm::notAvailable(const QString &caption)
 {
-    setStatusText(0, QLatin1Char(' ') + withoutAccelerator(caption)
-                         + uiText(": 此功能尚未提供", ": not available yet"));
-}
-
-void TMainFrm::setGridShown(bool shown)
-{
-    m_config.gridShown = shown;
-    m_state.grid.shown = shown;
-    action("N2")->setChecked(shown);
-    action("N2")->setIcon(glyphIcon(shown ? QStringLiteral("⋮") : QStringLiteral("·"),
-                                    QColor(0x2e, 0x7d, 0x32)));
-    if (TStructureP *editor = activeEditor()) {
-        editor->StructureGridding();
-    }
-}
-
-void TMainFrm::setFontOptimisation(bool on)
-{
-    m_config.fontOptimisation = on;
-    m_state.fontOptimisation = on;
-    action("N23")->setChecked(on);
-    if (TStructureP *editor = activeEditor()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        editor->deselectAll(); // previews are redrawn here once they exist
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-void TMainFrm::tileEditors(Qt::Orientation orientation)
-{
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
-        if (w->isVisible() && !w->isMinimized()) {
-            windows << w;
-        }
-    }
-    if (windows.isEmpty()) {
-        return;
-    }
-    const QRect area = m_mdi->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (orientation == Qt::Horizontal) {
-            const int h = area.height() / n;
-            windows[i]->setGeometry(0, i * h, area.width(), h);
-        } else {
-            const int w = area.width() / n;
-            windows[i]->setGeometry(i * w, 0, w, area.height());
-        }
-    }
+    setStatusText(0, QLatin1Char(' ') + withoutAccelerator(caption) +
+                         uiText(": 此功能尚未提供", ": not available yet"));
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (saveEnabled() && !m_projectFileName.isEmpty()) {
-        const QString question =
-            uiLanguage() == Language::English
-                ? QStringLiteral("Do you want to save ") + m_projectFileName + QStringLiteral(" File ？")
-                : QStringLiteral("是否保存 ") + m_projectFileName + QStringLiteral(" 文件 ？");
-        const MessageAnswer answer = showMessage(this, question, MessageIcon::Question,
-                                                 MessageButtons::YesNoCancel);
-        // Closing after "Yes" only when the project really was written.
-        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !FileSave())) {
-            event->ignore();
-            return;
-        }
-    } else if (showMessage(this, uiText("是否退出程序 ？", "Whether to exit the program?"),
-                           MessageIcon::Question, MessageButtons::YesNo)
-               != MessageAnswer::Yes) {
+    if (m_files->confirmClose()) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    m_saveTimer->stop();
-    writeConfiguration();
-    removeTemporaryFiles(true);
-    event->accept();
 }
 
 } // namespace atelion

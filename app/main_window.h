@@ -1,11 +1,13 @@
 #pragma once
 
 #include "editor/editor_state.h"
-#include "model/message.h"
 #include "model/page_store.h"
 #include "model/program_config.h"
+#include "model/project_editor.h"
+#include "model/project_observer.h"
 #include "model/settings_record.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -13,49 +15,39 @@
 #include <memory>
 
 class QAction;
-class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 
-// The application frame: menus, toolbars, the page tree, the status bar and the page editors
-// in an MDI area. It owns the page store and every dialog and runs the file and page commands.
+// The application frame: menus and toolbars from the command table, the page tree, the status
+// bar and the page editors in an MDI area. It owns the page store and the project editor, and
+// creates the command classes that do the work; they learn of changes through the project
+// editor's observer calls, not from each other.
 namespace atelion {
 
-class TAlarmSetFrm;
-class TForKeyLed;
-class TForSav;
-class TForStart;
-class TSystemSetFor;
-class TsetCOMpro;
-class TNpagefor;
+class EditCommands;
+class FileCommands;
+class PageCommands;
+class ParameterCommands;
 class TStructureP;
-
-// Roles of the page tree nodes, told apart by their image index.
-namespace tree_image {
-inline constexpr int Root = 24;
-inline constexpr int SystemSetup = 17;
-inline constexpr int AlarmSetup = 88;
-inline constexpr int ClockMacro = 87;
-inline constexpr int PageGroup = 42;
-inline constexpr int Page = 43;
-inline constexpr int PageSelected = 41;
-} // namespace tree_image
+class ViewCommands;
 
 inline constexpr int kStatusPanelCount = 5;
-inline constexpr int kJumpListSize = 256;
-inline constexpr const char *kOpenHandOff = "Vexmor .OpenFileName:=";
-inline constexpr const char *kNewHandOff = "Vexmor .New.FileName:=QVP1.QV3";
-inline constexpr const char *kHandOffAnswer = "OK";
 
-class TMainFrm : public QMainWindow
+// The state of the project file (the store holds the project itself).
+struct ProjectSession
+{
+    QString fileName;
+    bool open = false;
+    ReservedEntries reserved;
+};
+
+class TMainFrm : public QMainWindow, private ProjectObserver
 {
     Q_OBJECT
 public:
@@ -65,146 +57,78 @@ public:
     // After show(): configuration, stale temporary files, then the project named by
     // `arguments`, the one handed over through the clipboard, or the start screen.
     void startUp(const QStringList &arguments);
-    void readConfiguration();
-    void writeConfiguration();
 
-    PageStore &store() { return *m_store; }
+    // Read access to the project; every change goes through project().
+    const PageStore &store() const { return *m_store; }
+    ProjectEditor &project() { return m_project; }
     EditorState &state() { return m_state; }
     ProgramConfig &config() { return m_config; }
-    const QString &projectFileName() const { return m_projectFileName; }
-    bool projectOpen() const { return m_projectOpen; }
+    ProjectSession &session() { return m_session; }
+    const QString &projectFileName() const { return m_session.fileName; }
+    bool projectOpen() const { return m_session.open; }
     bool saveEnabled() const;
-    bool autoSaveTimerActive() const;
-    int autoSaveInterval() const;
-    const QStringList &jumpList() const { return m_jumpList; }
+
+    FileCommands &files() { return *m_files; }
+    PageCommands &pages() { return *m_pages; }
+    ParameterCommands &params() { return *m_params; }
+    EditCommands &edit() { return *m_edit; }
+    ViewCommands &view() { return *m_view; }
+
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
+    void clearStatusReady();
     QTreeWidget *pageTree() const { return m_tree; }
+    QTabWidget *pageTabs() const { return m_pageTabs; }
     QString pageTabCaption() const;
     QMdiArea *mdiArea() const { return m_mdi; }
     QList<TStructureP *> editors() const;
     TStructureP *activeEditor() const;
-    TNpagefor *newPageDialog() const { return m_newPage; }
-    TForSav *saveBackupDialog() const { return m_saveBackup; }
-    TForStart *startScreen() const { return m_start; }
     QAction *action(const char *objectName) const;
     QMenu *menu(const char *objectName) const;
+    QList<QToolBar *> toolBars() const;
 
-    // File commands.
-    void FileNew();
-    void FileOpen();
-    // True when the project file was written.
-    bool FileSave();
-    void FileSaveAs();
-    void LastFileOpen();
-    void OpenExample();
-    void SaveBackupSettings();
-    void autoSaveTick();
-    void showStartScreen();
-
-    // Page commands.
-    void PageCountRefresh();
+    // Connects the command `name` of the command table to `handler`; commands without one
+    // report that they are not available yet.
+    void bind(const char *name, std::function<void()> handler);
+    // ToolbarInitialize: switches to the project-open state.
     void ToolbarInitialize();
-    void NewPage();
-    // From the tree's context menu the selected node's page is deleted, otherwise CurrentPage.
-    void DeletePage(bool fromTree = false);
-    void CutPage();
-    void treeNodeClicked(QTreeWidgetItem *item);
-    // Brings the editor with `caption` to the front, or opens its page. Selecting the organ in
-    // `slot` arrives with organ selection.
-    void LookupFrmShow(const QString &caption, int slot);
-    void selectOrganTool(int code);
-    void setGridShown(bool shown);
-    void setFontOptimisation(bool on);
-    void setLanguage(Language language);
-    void tileEditors(Qt::Orientation orientation);
-
-    // Working parameters, keys and LEDs, alarms and the download port. WorkParameters is true
-    // when the dialog was confirmed.
-    bool WorkParameters();
-    void KeyLedSettings();
-    void AlarmSettings();
-    void DownloadPortSettings();
-    // The device lists for the current settings (after New and Open); a database error is
-    // shown and leaves the lists as they were.
-    void reloadDeviceLists();
-    TSystemSetFor *systemSetDialog() const { return m_systemSet; }
-    TForKeyLed *keyLedDialog() const { return m_keyLed; }
-    TAlarmSetFrm *alarmDialog() const { return m_alarmSet; }
-    TsetCOMpro *comPortDialog() const { return m_comPort; }
-
-    // The one-second timer: caption, clock, toolbar check marks.
+    // The one-second timer: caption, undo and redo enabling, clock, toolbar check marks.
     void secondTick();
-    // The commands whose windows are not built yet report it in the status bar.
     void notAvailable(const QString &caption);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenus();
-    void buildToolbars();
+    void buildCommands();
     void buildPageTree();
     void buildStatusBar();
-    void createParameterDialogs();
-    void settingsChanged();
-    QAction *addItem(QMenu *menu, const char *name, const char *caption,
-                     const QKeySequence &key = {}, std::function<void()> handler = {});
-    void setProjectCommandsVisible(bool visible);
-    void retranslateComposedTexts();
+    void setProjectCommandsVisible(bool open);
+    void runCommand(QAction *action);
 
-    void handOffToNewInstance(const QString &clipboardText);
-    bool askReplaceExisting(const QString &path);
-    bool chooseSaveTarget();
-    void removeTemporaryFiles(bool includingClipboardFile);
-    void applyAutoSaveTimer(bool start);
-    void clearStatusReady();
-
-    TStructureP *openEditor(int page);
-    TStructureP *findEditor(const QString &caption) const;
-    QMdiSubWindow *subWindowOf(const TStructureP *editor) const;
-    void editorActivated(int page, const QString &caption);
-    void closeEditorsOfPage(int page);
-    void treeContextMenu(const QPoint &pos);
-    int nodeRole(const QTreeWidgetItem *item) const;
+    void pageChanged(int page, unsigned flags) override;
+    void modifiedChanged(bool modified) override;
 
     std::unique_ptr<PageStore> m_store;
+    ProjectEditor m_project;
     EditorState m_state;
     ProgramConfig m_config;
-    ReservedEntries m_reserved;
+    ProjectSession m_session;
+    QHash<QString, std::function<void()>> m_handlers;
 
-    QString m_projectFileName;
-    QString m_previousFileName;
-    QString m_commandLine;
-    QString m_openProposal;
-    QString m_startupLastCaption;
-    bool m_saveAsPending = false;
-    bool m_openRequest = false;
-    bool m_projectOpen = false;
-    bool m_saving = false;
-
-    QStringList m_jumpList;
     QMdiArea *m_mdi = nullptr;
     QTabWidget *m_pageTabs = nullptr;
     QTreeWidget *m_tree = nullptr;
     QWidget *m_treePanel = nullptr;
     QLabel *m_panels[kStatusPanelCount] = {};
     QLineEdit *m_keyField = nullptr;
-    QToolBar *m_standardBar = nullptr;
-    QToolBar *m_organBar = nullptr;
-    QToolBar *m_organBar2 = nullptr;
-    QToolBar *m_editBar = nullptr;
-    QMenu *m_treeGroupMenu = nullptr;
-    QMenu *m_treePageMenu = nullptr;
     QTimer *m_clock = nullptr;
-    QTimer *m_saveTimer = nullptr;
-    TNpagefor *m_newPage = nullptr;
-    TForSav *m_saveBackup = nullptr;
-    TForStart *m_start = nullptr;
-    TSystemSetFor *m_systemSet = nullptr;
-    TForKeyLed *m_keyLed = nullptr;
-    TAlarmSetFrm *m_alarmSet = nullptr;
-    TsetCOMpro *m_comPort = nullptr;
+
+    std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<PageCommands> m_pages;
+    std::unique_ptr<ParameterCommands> m_params;
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<ViewCommands> m_view;
 };
 
 } // namespace atelion

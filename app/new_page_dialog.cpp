@@ -1,7 +1,6 @@
 #include "app/new_page_dialog.h"
 
 #include "ui/dialog_buttons.h"
-#include "ui/message_box.h"
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
@@ -18,9 +17,7 @@ const QString kNamePrefix = QStringLiteral("Window");
 constexpr int kMaxPageNameLength = 20;
 } // namespace
 
-TNpagefor::TNpagefor(const PageStore &store, QWidget *parent)
-    : QDialog(parent)
-    , m_store(store)
+TNpagefor::TNpagefor(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("Npagefor"));
     setWindowTitle(QStringLiteral("新键画面"));
@@ -46,8 +43,9 @@ TNpagefor::TNpagefor(const PageStore &store, QWidget *parent)
     connect(m_number, &QSpinBox::valueChanged, this, &TNpagefor::numberChanged);
 }
 
-void TNpagefor::load(int currentPage)
+void TNpagefor::load(const PageStore &store, int currentPage)
 {
+    m_store = &store;
     const int proposed = std::clamp(currentPage + 1, 1, kMaxPage);
     m_number->blockSignals(true);
     m_number->setValue(proposed);
@@ -63,15 +61,22 @@ void TNpagefor::numberChanged(int number)
     }
 }
 
-QString TNpagefor::validate() const
+std::optional<Refusal> TNpagefor::validate() const
 {
     const int n = pageNumber();
-    if (!m_store.IsPageUsed(n)) {
-        return {};
+    if (!m_store || !m_store->IsPageUsed(n)) {
+        return std::nullopt;
     }
-    return uiLanguage() == Language::English
-             ? QStringLiteral("Window") + QString::number(n) + QStringLiteral(" already exists ！")
-             : QString::number(n) + QStringLiteral(" 号画面已存在 ！");
+    return Refusal{uiLanguage() == Language::English
+                       ? QStringLiteral("Window") + QString::number(n) +
+                             QStringLiteral(" already exists ！")
+                       : QString::number(n) + QStringLiteral(" 号画面已存在 ！"),
+                   m_number};
+}
+
+void TNpagefor::store(NewPageChoice &choice) const
+{
+    choice = {pageNumber(), pageName()};
 }
 
 int TNpagefor::pageNumber() const
@@ -82,16 +87,6 @@ int TNpagefor::pageNumber() const
 QString TNpagefor::pageName() const
 {
     return m_name->text();
-}
-
-void TNpagefor::accept()
-{
-    const QString message = validate();
-    if (!message.isEmpty()) {
-        showMessage(this, message);
-        return;
-    }
-    QDialog::accept();
 }
 
 } // namespace atelion

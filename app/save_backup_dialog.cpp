@@ -1,7 +1,6 @@
 #include "app/save_backup_dialog.h"
 
 #include "ui/dialog_buttons.h"
-#include "ui/message_box.h"
 #include "ui/ui_text.h"
 
 #include <QCheckBox>
@@ -15,8 +14,7 @@
 
 namespace atelion {
 
-TForSav::TForSav(QWidget *parent)
-    : QDialog(parent)
+TForSav::TForSav(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("ForSav"));
     setWindowTitle(QStringLiteral("保存和备份"));
@@ -61,14 +59,15 @@ void TForSav::load(const ProgramConfig &config)
     m_backup->setChecked(config.backupOnSave);
 }
 
-QString TForSav::validate() const
+std::optional<Refusal> TForSav::validate() const
 {
     // The interval only matters while automatic save is on.
     if (!m_autoSave->isChecked() || parseAutoSaveMinutes(m_interval->text().toStdString())) {
-        return {};
+        return std::nullopt;
     }
-    return uiText("请输入保存间隔分钟数 (1..99) ！",
-                  "Please enter the minutes between saves (1..99)!");
+    return Refusal{uiText("请输入保存间隔分钟数 (1..99) ！",
+                          "Please enter the minutes between saves (1..99)!"),
+                   m_interval};
 }
 
 void TForSav::store(ProgramConfig &config) const
@@ -78,17 +77,6 @@ void TForSav::store(ProgramConfig &config) const
         config.autoSaveMinutes = *minutes;
     }
     config.backupOnSave = m_backup->isChecked();
-}
-
-void TForSav::accept()
-{
-    const QString message = validate();
-    if (!message.isEmpty()) {
-        showMessage(this, message);
-        m_interval->setFocus();
-        return;
-    }
-    QDialog::accept();
 }
 
 } // namespace atelion

@@ -14,14 +14,13 @@
 
 namespace atelion {
 
-TForStart::TForStart(QWidget *parent)
-    : QDialog(parent)
+TForStart::TForStart(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ForStart"));
     setWindowTitle(QStringLiteral("欢迎来到 Vexmor"));
     m_new = makeButton("NewFileButton", QStringLiteral("新文件"), Choice::NewFile);
-    m_last = makeButton("LastFileButton", QStringLiteral("打开最后一次编辑的文件"),
-                        Choice::LastFile);
+    m_last =
+        makeButton("LastFileButton", QStringLiteral("打开最后一次编辑的文件"), Choice::LastFile);
     m_open = makeButton("OpenFileButton", QStringLiteral("打开文件"), Choice::OpenFile);
     m_example = makeButton("ExampleButton", QStringLiteral("打开例子库"), Choice::Example);
     m_new->setIcon(glyphIcon(QStringLiteral("新"), QColor(0x2e, 0x7d, 0x32), 48));
@@ -62,11 +61,16 @@ QToolButton *TForStart::makeButton(const char *name, const QString &caption, Cho
 QToolButton *TForStart::button(Choice c) const
 {
     switch (c) {
-    case Choice::NewFile: return m_new;
-    case Choice::LastFile: return m_last;
-    case Choice::OpenFile: return m_open;
-    case Choice::Example: return m_example;
-    case Choice::None: break;
+    case Choice::NewFile:
+        return m_new;
+    case Choice::LastFile:
+        return m_last;
+    case Choice::OpenFile:
+        return m_open;
+    case Choice::Example:
+        return m_example;
+    case Choice::None:
+        break;
     }
     return nullptr;
 }
@@ -77,8 +81,8 @@ QString TForStart::hoverText(const QToolButton *b) const
         return uiText("创建一个新的工程...", "Create a new project...");
     }
     if (b == m_last) {
-        return uiText("打开: ", "Open: ") + m_lastFile + QLatin1Char('\n')
-             + uiText("在您退出的地方继续工作。", "Continue to work on your out of place.");
+        return uiText("打开: ", "Open: ") + m_lastFile + QLatin1Char('\n') +
+               uiText("在您退出的地方继续工作。", "Continue to work on your out of place.");
     }
     if (b == m_open) {
         return uiText("打开现有的工程...", "Open an existing project...");

@@ -1,5 +1,6 @@
 #include "app/startup_hooks.h"
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/start_screen.h"
 
@@ -19,10 +20,10 @@ constexpr int kPollMilliseconds = 5;
 constexpr int kGiveUpMilliseconds = 20000;
 constexpr int kSettleMilliseconds = 800; // the start screen's opening animation has ended
 
-bool startUpComplete(const TMainFrm &window)
+bool startUpComplete(TMainFrm &window)
 {
-    return (window.projectOpen() && window.activeEditor() != nullptr)
-        || window.startScreen()->isVisible();
+    return (window.projectOpen() && window.activeEditor() != nullptr) ||
+           window.files().startScreen()->isVisible();
 }
 
 void takeScreenshot(TMainFrm &window, const QString &file)

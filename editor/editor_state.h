@@ -8,8 +8,8 @@ namespace atelion {
 
 struct GridAttributes
 {
-    int griX = 32;                  // vertical distance between dot rows
-    int griY = 16;                  // horizontal distance between dots
+    int griX = 32;                   // vertical distance between dot rows
+    int griY = 16;                   // horizontal distance between dots
     std::uint32_t colour = 0x808080; // 0x00BBGGRR
     bool shown = true;
 };
@@ -18,12 +18,12 @@ struct EditorState
 {
     int CurrentPage = 0;
     int SelectedSlot = -1;
-    int OrganTool = 0;              // organ type the next click places, 0 = none
+    int OrganTool = 0; // organ type the next click places, 0 = none
     int DisplayWidth = 0;
     int DisplayHeight = 0;
     bool BulkRefresh = false;
     bool fontOptimisation = false;
-    bool bitDisplayOn = false;      // lamps and bit switches drawn in their ON state
+    bool bitDisplayOn = false; // lamps and bit switches drawn in their ON state
     GridAttributes grid;
 };
 

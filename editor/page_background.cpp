@@ -14,9 +14,9 @@ QColor colourFromStore(std::uint32_t bgr)
 
 std::uint32_t colourToStore(const QColor &colour)
 {
-    return static_cast<std::uint32_t>(colour.red())
-         | static_cast<std::uint32_t>(colour.green()) << 8
-         | static_cast<std::uint32_t>(colour.blue()) << 16;
+    return static_cast<std::uint32_t>(colour.red()) |
+           static_cast<std::uint32_t>(colour.green()) << 8 |
+           static_cast<std::uint32_t>(colour.blue()) << 16;
 }
 
 QColor pageBackgroundColour(std::string_view attrText, const QColor &fallback)

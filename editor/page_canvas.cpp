@@ -5,8 +5,7 @@
 
 namespace atelion {
 
-PageCanvas::PageCanvas(QWidget *parent)
-    : QWidget(parent)
+PageCanvas::PageCanvas(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,9 +1,9 @@
 #include "editor/structure_page.h"
 
-#include "ui/message_box.h"
-#include "ui/ui_text.h"
 #include "editor/page_background.h"
 #include "editor/page_canvas.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -12,8 +12,9 @@
 
 namespace atelion {
 
-TStructureP *TStructureP::FormCreate(PageStore &store, EditorState &state, QWidget *parent)
+TStructureP *TStructureP::FormCreate(ProjectEditor &project, EditorState &state, QWidget *parent)
 {
+    const PageStore &store = project.store();
     const int page = state.CurrentPage;
     TStructureP *window = nullptr;
     try {
@@ -21,31 +22,28 @@ TStructureP *TStructureP::FormCreate(PageStore &store, EditorState &state, QWidg
             throw std::runtime_error("page not in use");
         }
         const Size size = store.PageSize(page);
-        if (size.width <= 0 || size.height <= 0 || size.width > kMaxPageSide
-            || size.height > kMaxPageSide) {
+        if (size.width <= 0 || size.height <= 0 || size.width > kMaxPageSide ||
+            size.height > kMaxPageSide) {
             throw std::runtime_error("page size out of range");
         }
-        window = new TStructureP(store, state, page, size, parent);
+        window = new TStructureP(project, state, page, size, parent);
         if (window->canvasImage().isNull()) {
             throw std::runtime_error("no memory for the canvas");
         }
         return window;
     } catch (const std::exception &) {
         delete window;
-        showMessage(parent, uiText("同时打开画面数不得太多 ！",
-                                   "At the same time, open the windows should not be too much!"),
+        showMessage(parent,
+                    uiText("同时打开画面数不得太多 ！",
+                           "At the same time, open the windows should not be too much!"),
                     MessageIcon::Information);
         return nullptr;
     }
 }
 
-TStructureP::TStructureP(PageStore &store, EditorState &state, int page, Size size,
+TStructureP::TStructureP(ProjectEditor &project, EditorState &state, int page, Size size,
                          QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_state(state)
-    , m_page(page)
-    , m_size(size)
+    : QWidget(parent), m_project(project), m_state(state), m_page(page), m_size(size)
 {
     setObjectName(QStringLiteral("StructureP"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,17 +59,35 @@ TStructureP::TStructureP(PageStore &store, EditorState &state, int page, Size si
     m_state.DisplayWidth = size.width;
     m_state.DisplayHeight = size.height;
     StructureGridding();
-    setWindowTitle(captionOf(store, page));
+    setWindowTitle(captionOf(project.store(), page));
+    m_project.addObserver(this);
     // Organ previews are created here once placement exists (one per occupied slot).
 
     connect(m_canvas, &PageCanvas::pointerMoved, this, &TStructureP::pointerMoved);
     connect(m_canvas, &PageCanvas::doubleClicked, this, &TStructureP::pageAttributesRequested);
 }
 
+TStructureP::~TStructureP()
+{
+    m_project.removeObserver(this);
+}
+
+void TStructureP::pageChanged(int page, unsigned flags)
+{
+    if (page != m_page) {
+        return;
+    }
+    if (flags & page_change::History) {
+        PageRefresh();
+    } else if (flags & page_change::Attributes) {
+        StructureGridding();
+    }
+}
+
 QString TStructureP::captionOf(const PageStore &store, int page)
 {
-    return fromGbk(store.pageAttr(page, attr::Number)) + QLatin1Char(':')
-         + fromGbk(store.pageAttr(page, attr::Name));
+    return fromGbk(store.pageAttr(page, attr::Number)) + QLatin1Char(':') +
+           fromGbk(store.pageAttr(page, attr::Name));
 }
 
 const QImage &TStructureP::canvasImage() const
@@ -83,10 +99,11 @@ void TStructureP::StructureGridding()
 {
     const int left = kCanvasOffset;
     const int top = kCanvasOffset;
-    m_moveBounds = QRect(QPoint(left + 1, top + 1),
-                         QPoint(left + m_size.width - 1, top + m_size.height - 1));
+    m_moveBounds =
+        QRect(QPoint(left + 1, top + 1), QPoint(left + m_size.width - 1, top + m_size.height - 1));
     const QColor window = palette().color(QPalette::Window);
-    m_background = pageBackgroundColour(m_store.pageAttr(m_page, attr::Background), window);
+    m_background =
+        pageBackgroundColour(m_project.store().pageAttr(m_page, attr::Background), window);
     m_canvas->setImage(
         paintPageBackground(QSize(m_size.width, m_size.height), m_background, m_state.grid));
 }
@@ -98,7 +115,15 @@ void TStructureP::activate()
     m_state.DisplayWidth = m_size.width;
     m_state.DisplayHeight = m_size.height;
     deselectAll();
+    m_project.pageActivated(m_page);
     emit activated(m_page, caption());
+}
+
+void TStructureP::PageRefresh()
+{
+    // The organ previews are rebuilt here once they exist.
+    StructureGridding();
+    deselectAll();
 }
 
 void TStructureP::deselectAll()

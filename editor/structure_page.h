@@ -2,6 +2,8 @@
 
 #include "editor/editor_state.h"
 #include "model/page_store.h"
+#include "model/project_editor.h"
+#include "model/project_observer.h"
 
 #include <QColor>
 #include <QRect>
@@ -11,12 +13,13 @@ class QMenu;
 class QAction;
 
 // One page opened for editing: the page canvas at (5, 5) inside a 5-pixel margin. The page
-// record stays in the store; the window keeps display state only.
+// record stays in the store; the window keeps display state only and redraws when the project
+// editor reports a change of its page.
 namespace atelion {
 
 class PageCanvas;
 
-class TStructureP : public QWidget
+class TStructureP : public QWidget, private ProjectObserver
 {
     Q_OBJECT
 public:
@@ -26,7 +29,8 @@ public:
 
     // `FormCreate` for `CurrentPage`. Returns nullptr (after the "too many windows" box) when
     // the window cannot be made.
-    static TStructureP *FormCreate(PageStore &store, EditorState &state, QWidget *parent);
+    static TStructureP *FormCreate(ProjectEditor &project, EditorState &state, QWidget *parent);
+    ~TStructureP() override;
 
     int pageNumber() const { return m_page; }
     QString caption() const { return windowTitle(); }
@@ -38,8 +42,10 @@ public:
 
     // Paints background, border and grid; recomputes the move bounds.
     void StructureGridding();
-    // The window became the active editor.
+    // The window became the active editor: it takes the page's undo snapshot.
     void activate();
+    // PageRefresh: draws the whole page again from its record (after undo and redo).
+    void PageRefresh();
     // Clears any selection; organs and their selection arrive with placement.
     void deselectAll();
     // Re-reads the caption texts of the context menus for the interface language.
@@ -61,10 +67,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    TStructureP(PageStore &store, EditorState &state, int page, Size size, QWidget *parent);
+    TStructureP(ProjectEditor &project, EditorState &state, int page, Size size, QWidget *parent);
+    void pageChanged(int page, unsigned flags) override;
     void buildPageMenu();
 
-    PageStore &m_store;
+    ProjectEditor &m_project;
     EditorState &m_state;
     int m_page;
     Size m_size;

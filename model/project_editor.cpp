@@ -8,19 +8,15 @@
 namespace atelion {
 
 RecordEdit::RecordEdit(ProjectEditor &editor, PageStore &store, int record)
-    : m_editor(&editor)
-    , m_store(&store)
-    , m_record(record)
+    : m_editor(&editor), m_store(&store), m_record(record)
 {
     const auto bytes = store.record(record);
     m_before.assign(bytes.begin(), bytes.end());
 }
 
 RecordEdit::RecordEdit(RecordEdit &&other) noexcept
-    : m_editor(other.m_editor)
-    , m_store(other.m_store)
-    , m_record(other.m_record)
-    , m_before(std::move(other.m_before))
+    : m_editor(other.m_editor), m_store(other.m_store), m_record(other.m_record),
+      m_before(std::move(other.m_before))
 {
     other.m_editor = nullptr;
 }
@@ -30,6 +26,12 @@ RecordEdit::~RecordEdit()
     if (m_editor) {
         restore();
     }
+}
+
+bool RecordEdit::changed() const
+{
+    const auto now = m_store->record(m_record);
+    return !std::equal(now.begin(), now.end(), m_before.begin(), m_before.end());
 }
 
 void RecordEdit::restore()
@@ -68,9 +70,7 @@ void SettingsEdit::rollback()
     }
 }
 
-ProjectEditor::ProjectEditor(PageStore &store)
-    : m_store(store)
-{}
+ProjectEditor::ProjectEditor(PageStore &store) : m_store(store) {}
 
 PageEdit ProjectEditor::editPage(int page)
 {
@@ -115,7 +115,8 @@ void ProjectEditor::pageActivated(int page)
     const auto shown = m_undo.shown();
     // Activating the same unchanged page again adds no state: it would only be an undo step
     // that changes nothing, and after an undo it would throw the redo states away.
-    if (m_undo.page() == page && std::equal(record.begin(), record.end(), shown.begin(), shown.end())) {
+    if (m_undo.page() == page &&
+        std::equal(record.begin(), record.end(), shown.begin(), shown.end())) {
         return;
     }
     m_undo.EditFileBackup(page, record);
@@ -141,7 +142,9 @@ bool ProjectEditor::restoreFromHistory(int page, std::span<const std::uint8_t> s
 {
     std::memcpy(m_store.record(page).data(), state.data(), state.size());
     setModified(true);
-    notify([&](ProjectObserver *o) { o->pageChanged(page, page_change::History | page_change::Everything); });
+    notify([&](ProjectObserver *o) {
+        o->pageChanged(page, page_change::History | page_change::Everything);
+    });
     return true;
 }
 
@@ -166,8 +169,7 @@ void ProjectEditor::removeObserver(ProjectObserver *observer)
     std::erase(m_observers, observer);
 }
 
-template <typename Call>
-void ProjectEditor::notify(Call call)
+template <typename Call> void ProjectEditor::notify(Call call)
 {
     // An observer may add or remove observers (a window closes itself): work on a copy and
     // skip the ones that left meanwhile.

@@ -33,6 +33,8 @@ public:
     PageStore &store() { return *m_store; }
     int record() const { return m_record; }
     bool open() const { return m_editor != nullptr; }
+    // Whether the record differs from what it was when the scope opened.
+    bool changed() const;
 
 protected:
     RecordEdit(ProjectEditor &editor, PageStore &store, int record);
@@ -65,6 +67,9 @@ class SettingsEdit : public RecordEdit
 public:
     void commit();
     void rollback();
+    // Keeps the writes without counting them as a change of the project: for the values that
+    // the file format maintains itself on every save (check values, reserved entries).
+    void keep() { close(); }
 
 private:
     friend class ProjectEditor;
@@ -110,8 +115,7 @@ private:
     void pageCommitted(int page, unsigned flags, UndoStep undo);
     void settingsCommitted();
     bool restoreFromHistory(int page, std::span<const std::uint8_t> state);
-    template <typename Call>
-    void notify(Call call);
+    template <typename Call> void notify(Call call);
 
     PageStore &m_store;
     UndoRing m_undo;

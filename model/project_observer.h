@@ -10,7 +10,7 @@ inline constexpr unsigned Organs = 1u << 0;     // organ columns or their pool t
 inline constexpr unsigned Attributes = 1u << 1; // name, number, size, keys ... (PageAttr)
 inline constexpr unsigned Created = 1u << 2;
 inline constexpr unsigned Removed = 1u << 3;
-inline constexpr unsigned History = 1u << 4;    // undo or redo replaced the whole record
+inline constexpr unsigned History = 1u << 4; // undo or redo replaced the whole record
 inline constexpr unsigned Everything = Organs | Attributes;
 } // namespace page_change
 

@@ -26,12 +26,12 @@ QColor colorFromStore(std::uint32_t bgr)
 
 std::uint32_t colorToStore(const QColor &color)
 {
-    return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8)
-           | (static_cast<std::uint32_t>(color.blue()) << 16);
+    return static_cast<std::uint32_t>(color.red()) |
+           (static_cast<std::uint32_t>(color.green()) << 8) |
+           (static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
-TMyColorFrm::TMyColorFrm(QWidget *parent)
-    : QDialog(parent, Qt::Popup)
+TMyColorFrm::TMyColorFrm(QWidget *parent) : QDialog(parent, Qt::Popup)
 {
     setObjectName("MyColorFrm");
     auto *layout = new QVBoxLayout(this);

@@ -6,8 +6,7 @@
 
 namespace atelion {
 
-ColorSwatch::ColorSwatch(QWidget *parent)
-    : QFrame(parent)
+ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setMinimumSize(48, 20);

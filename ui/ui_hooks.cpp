@@ -29,9 +29,8 @@ QString chooseFile(QWidget *parent, const FileDialogRequest &request)
     if (request.save) {
         // The real target may differ from the chosen name (a project gets a folder of its
         // own), so the caller asks about replacing it.
-        return QFileDialog::getSaveFileName(parent, request.title, request.proposed,
-                                            request.filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getSaveFileName(parent, request.title, request.proposed, request.filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
     }
     return QFileDialog::getOpenFileName(parent, request.title, request.proposed, request.filter);
 }

@@ -1,8 +1,8 @@
 #include "params/ui/alarm_set_dialog.h"
 
-#include "ui/ui_text.h"
 #include "model/settings_record.h"
 #include "ui/dialog_controls.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,10 +24,8 @@ const TextColumn kLanguageColumns[2] = {col::OrganText1, col::OrganText2};
 
 } // namespace
 
-TAlarmSetFrm::TAlarmSetFrm(PageStore &pageStore, const DeviceLists &lists, QWidget *parent)
-    : QDialog(parent)
-    , m_store(pageStore)
-    , m_lists(lists)
+TAlarmSetFrm::TAlarmSetFrm(const DeviceLists &lists, QWidget *parent)
+    : EditDialog(parent), m_lists(lists)
 {
     setObjectName("AlarmSetFrm");
     setWindowTitle(u8("报警列表设置"));
@@ -67,10 +65,7 @@ TAlarmSetFrm::TAlarmSetFrm(PageStore &pageStore, const DeviceLists &lists, QWidg
     auto *cancel = button("CancelButton", u8("取消(&N)"));
     addButtonRow(layout, {clear}, {ok, cancel});
     connect(clear, &QPushButton::clicked, this, &TAlarmSetFrm::clearAll);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        store();
-        accept();
-    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this] { rebuildGrids(); });
     connect(m_start, &QSpinBox::valueChanged, this, [this] { rebuildGrids(); });
@@ -82,14 +77,15 @@ QTableWidget *TAlarmSetFrm::makeGrid(const char *name)
 {
     auto *grid = new QTableWidget(0, 2);
     grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels({uiText("地址", "Address"), uiText("报警信息", "Alarm information")});
+    grid->setHorizontalHeaderLabels(
+        {uiText("地址", "Address"), uiText("报警信息", "Alarm information")});
     grid->setColumnWidth(1, kAlarmTextColumnWidth);
     grid->verticalHeader()->setVisible(false);
     connect(grid, &QTableWidget::itemChanged, this, [this] { keepEditedTexts(); });
     return grid;
 }
 
-void TAlarmSetFrm::load()
+void TAlarmSetFrm::load(const PageStore &settings)
 {
     {
         const QSignalBlocker block(m_kind);
@@ -98,19 +94,20 @@ void TAlarmSetFrm::load()
         for (std::size_t i = 0; i < std::min<std::size_t>(names.size(), 2); ++i) {
             m_kind->addItem(fromGbk(names[i]));
         }
-        const int kind = get(m_store, settings::AlarmKind);
+        const int kind = get(settings, settings::AlarmKind);
         m_kind->setCurrentIndex(kind < m_kind->count() ? kind : -1);
     }
     for (int lang = 0; lang < 2; ++lang) {
         m_texts[lang].clear();
         for (int k = 0; k < settings::MaxAlarms; ++k) {
-            m_texts[lang] << fromGbk(m_store.text(0, kLanguageColumns[lang], settings::FirstAlarmText + k));
+            m_texts[lang] << fromGbk(
+                settings.text(0, kLanguageColumns[lang], settings::FirstAlarmText + k));
         }
     }
     const QSignalBlocker b1(m_start), b2(m_count);
-    m_start->setValue(get(m_store, settings::AlarmStart));
-    m_count->setValue(get(m_store, settings::AlarmCount));
-    const int capacity = get(m_store, settings::AlarmCapacity);
+    m_start->setValue(get(settings, settings::AlarmStart));
+    m_count->setValue(get(settings, settings::AlarmCount));
+    const int capacity = get(settings, settings::AlarmCapacity);
     m_capacity->setCurrentIndex(capacity < kAlarmCapacityEntries ? capacity : -1);
     rebuildGrids();
 }
@@ -169,23 +166,23 @@ void TAlarmSetFrm::clearAll()
     rebuildGrids();
 }
 
-void TAlarmSetFrm::store()
+void TAlarmSetFrm::store(PageStore &st)
 {
     keepEditedTexts();
     if (m_kind->currentIndex() >= 0) {
-        set(m_store, settings::AlarmKind, static_cast<std::uint16_t>(m_kind->currentIndex()));
+        set(st, settings::AlarmKind, static_cast<std::uint16_t>(m_kind->currentIndex()));
     }
-    set(m_store, settings::AlarmStart, static_cast<std::uint16_t>(m_start->value()));
-    set(m_store, settings::AlarmCount, static_cast<std::uint16_t>(m_count->value()));
+    set(st, settings::AlarmStart, static_cast<std::uint16_t>(m_start->value()));
+    set(st, settings::AlarmCount, static_cast<std::uint16_t>(m_count->value()));
     if (m_capacity->currentIndex() >= 0) {
-        set(m_store, settings::AlarmCapacity, static_cast<std::uint16_t>(m_capacity->currentIndex()));
+        set(st, settings::AlarmCapacity, static_cast<std::uint16_t>(m_capacity->currentIndex()));
     }
     for (int lang = 0; lang < 2; ++lang) {
         for (int k = 0; k < m_count->value(); ++k) {
-            m_store.setText(0, kLanguageColumns[lang], settings::FirstAlarmText + k, toGbk(m_texts[lang][k]));
+            st.setText(0, kLanguageColumns[lang], settings::FirstAlarmText + k,
+                       toGbk(m_texts[lang][k]));
         }
     }
-    emit settingsStored();
 }
 
 } // namespace atelion

@@ -3,7 +3,7 @@
 #include "model/page_store.h"
 #include "params/device_lists.h"
 
-#include <QDialog>
+#include "ui/edit_dialog.h"
 #include <QStringList>
 
 class QComboBox;
@@ -19,30 +19,26 @@ inline constexpr int kAlarmTextColumnWidth = 220;
 inline constexpr int kAlarmCapacityEntries = 100; // "100" .. "10000"
 inline constexpr int kMaxAlarmStart = 5000;
 
-class TAlarmSetFrm : public QDialog
+class TAlarmSetFrm : public EditDialog
 {
     Q_OBJECT
 public:
-    TAlarmSetFrm(PageStore &store, const DeviceLists &lists, QWidget *parent = nullptr);
+    explicit TAlarmSetFrm(const DeviceLists &lists, QWidget *parent = nullptr);
 
-    void load();
-    QString validate() const { return {}; }
-    void store();
+    void load(const PageStore &settings);
+    std::optional<Refusal> validate() const override { return std::nullopt; }
+    void store(PageStore &settings);
     // "清空(&C)": empties both grids and sets the count to 0.
     void clearAll();
 
     // The address text of alarm row k for the chosen kind and start.
     QString addressText(int row) const;
 
-signals:
-    void settingsStored();
-
 private:
     void rebuildGrids();
     void keepEditedTexts();
     QTableWidget *makeGrid(const char *name);
 
-    PageStore &m_store;
     const DeviceLists &m_lists;
     QComboBox *m_kind = nullptr;
     QLabel *m_startLabel = nullptr;

@@ -1,9 +1,9 @@
 #include "params/ui/com_port_dialog.h"
 
-#include "ui/message_box.h"
-#include "ui/ui_text.h"
 #include "comm/port_mapping.h"
 #include "ui/dialog_controls.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,8 +17,7 @@ namespace atelion {
 
 using namespace controls;
 
-TsetCOMpro::TsetCOMpro(QWidget *parent)
-    : QDialog(parent)
+TsetCOMpro::TsetCOMpro(QWidget *parent) : EditDialog(parent)
 {
     setObjectName("setCOMpro");
     setWindowTitle(u8("下载端口设置"));
@@ -53,9 +52,9 @@ void TsetCOMpro::load(int comPort)
     m_port->setCurrentIndex(comPort >= 0 && comPort < kComPortCount ? comPort : 0);
 }
 
-int TsetCOMpro::store() const
+void TsetCOMpro::store(int &comPort) const
 {
-    return std::max(0, m_port->currentIndex());
+    comPort = std::max(0, m_port->currentIndex());
 }
 
 QString TsetCOMpro::statusText(int comPort)
@@ -69,8 +68,8 @@ QString TsetCOMpro::portOverview()
     for (int n = 1; n <= kComPortCount; ++n) {
         std::error_code ec;
         const bool present = std::filesystem::exists(comPortDevice(n), ec);
-        lines << QString::fromStdString(comPortLabel(n))
-                     + (present ? QString() : uiText("  (不存在)", "  (not present)"));
+        lines << QString::fromStdString(comPortLabel(n)) +
+                     (present ? QString() : uiText("  (不存在)", "  (not present)"));
     }
     return lines.join('\n');
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/edit_dialog.h"
 
 class QComboBox;
 
@@ -9,7 +9,7 @@ namespace atelion {
 
 inline constexpr int kComPortCount = 8;
 
-class TsetCOMpro : public QDialog
+class TsetCOMpro : public EditDialog
 {
     Q_OBJECT
 public:
@@ -17,9 +17,9 @@ public:
 
     // Preselects the configured port index (0 = COM1 .. 7 = COM8).
     void load(int comPort);
-    QString validate() const { return {}; }
+    std::optional<Refusal> validate() const override { return std::nullopt; }
     // The chosen index; the caller keeps it in the program configuration.
-    int store() const;
+    void store(int &comPort) const;
     // Status bar panel 2 after a choice: " COM" + (index + 1).
     static QString statusText(int comPort);
     // What "?" shows: every COMn with the device it maps to and whether that device exists.

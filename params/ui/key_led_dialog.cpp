@@ -1,9 +1,9 @@
 #include "params/ui/key_led_dialog.h"
 
-#include "ui/ui_text.h"
 #include "model/settings_record.h"
 #include "params/register_limits.h"
 #include "ui/dialog_controls.h"
+#include "ui/ui_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,10 +17,8 @@ namespace atelion {
 
 using namespace controls;
 
-TForKeyLed::TForKeyLed(PageStore &pageStore, const DeviceLists &lists, QWidget *parent)
-    : QDialog(parent)
-    , m_store(pageStore)
-    , m_lists(lists)
+TForKeyLed::TForKeyLed(const DeviceLists &lists, QWidget *parent)
+    : EditDialog(parent), m_lists(lists)
 {
     setObjectName("ForKeyLed");
     setWindowTitle(u8("设定下键盘按键&指示灯"));
@@ -40,10 +38,7 @@ TForKeyLed::TForKeyLed(PageStore &pageStore, const DeviceLists &lists, QWidget *
     auto *ok = button("OkButton", u8("确定(&Y)"));
     auto *cancel = button("CancelButton", u8("取消(&N)"));
     addButtonRow(layout, {}, {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, [this] {
-        store();
-        accept();
-    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -63,31 +58,30 @@ TForKeyLed::RegisterPair TForKeyLed::makePair(const char *prefix)
     return pair;
 }
 
-void TForKeyLed::load()
+void TForKeyLed::load(const PageStore &settings)
 {
     const QString d = m_lists.link1.W_DeviceName.empty()
                           ? QString()
                           : fromGbk(m_lists.link1.W_DeviceName.front());
     // Before any protocol is known the fields are not limited.
-    const long limit = m_lists.link1.W_DeviceMax.empty() ? 65535
-                                                         : registerLimits(m_lists, m_store).registerMax;
+    const long limit =
+        m_lists.link1.W_DeviceMax.empty() ? 65535 : registerLimits(m_lists, settings).registerMax;
     const int max = static_cast<int>(std::min<long>(limit, 65535));
     for (RegisterPair *pair : {&m_keys, &m_leds}) {
         pair->firstLabel->setText(uiText("00-15 对应寄存器", "00-15 Corres. Reg.") + d + ":");
         pair->secondLabel->setText(uiText("16-31 对应寄存器", "16-31 Corres. Reg.") + d + ":");
         setUpperBound(pair->first, max);
     }
-    m_keys.first->setValue(get(m_store, settings::KeyRegister));
-    m_leds.first->setValue(get(m_store, settings::LedRegister));
+    m_keys.first->setValue(get(settings, settings::KeyRegister));
+    m_leds.first->setValue(get(settings, settings::LedRegister));
     m_keys.second->setText(QString::number(m_keys.first->value() + 1));
     m_leds.second->setText(QString::number(m_leds.first->value() + 1));
 }
 
-void TForKeyLed::store()
+void TForKeyLed::store(PageStore &st) const
 {
-    set(m_store, settings::KeyRegister, static_cast<std::uint16_t>(m_keys.first->value()));
-    set(m_store, settings::LedRegister, static_cast<std::uint16_t>(m_leds.first->value()));
-    emit settingsStored();
+    set(st, settings::KeyRegister, static_cast<std::uint16_t>(m_keys.first->value()));
+    set(st, settings::LedRegister, static_cast<std::uint16_t>(m_leds.first->value()));
 }
 
 } // namespace atelion

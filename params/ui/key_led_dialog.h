@@ -3,7 +3,7 @@
 #include "model/page_store.h"
 #include "params/device_lists.h"
 
-#include <QDialog>
+#include "ui/edit_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,19 +13,16 @@ class QSpinBox;
 // bits 00..15, the next register bits 16..31.
 namespace atelion {
 
-class TForKeyLed : public QDialog
+class TForKeyLed : public EditDialog
 {
     Q_OBJECT
 public:
     // `lists` are the working parameters' device lists; they outlive the dialog.
-    TForKeyLed(PageStore &store, const DeviceLists &lists, QWidget *parent = nullptr);
+    explicit TForKeyLed(const DeviceLists &lists, QWidget *parent = nullptr);
 
-    void load();
-    QString validate() const { return {}; }
-    void store();
-
-signals:
-    void settingsStored();
+    void load(const PageStore &settings);
+    std::optional<Refusal> validate() const override { return std::nullopt; }
+    void store(PageStore &settings) const;
 
 private:
     struct RegisterPair
@@ -37,7 +34,6 @@ private:
     };
     RegisterPair makePair(const char *prefix);
 
-    PageStore &m_store;
     const DeviceLists &m_lists;
     RegisterPair m_keys;
     RegisterPair m_leds;

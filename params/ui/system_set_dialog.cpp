@@ -1,13 +1,12 @@
 #include "params/ui/system_set_dialog.h"
 
-#include "ui/message_box.h"
-#include "ui/ui_text.h"
 #include "model/settings_record.h"
-#include "ui/color_swatch.h"
 #include "params/register_limits.h"
-#include "ui/dialog_controls.h"
 #include "params/ui/parameter_lists.h"
 #include "params/ui/text_field_checks.h"
+#include "ui/color_swatch.h"
+#include "ui/dialog_controls.h"
+#include "ui/ui_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +25,7 @@ namespace s = settings;
 
 namespace {
 
-template <typename T>
-int value(const PageStore &store, Setting<T> setting)
+template <typename T> int value(const PageStore &store, Setting<T> setting)
 {
     return static_cast<int>(get(store, setting));
 }
@@ -39,16 +37,14 @@ void setIndex(QComboBox *list, int index)
 
 // A list without a selection (a stored index the list does not offer, such as the default
 // kind 8 of a protocol with fewer word devices) keeps the stored value.
-template <typename T>
-void storeIndex(PageStore &store, Setting<T> setting, const QComboBox *list)
+template <typename T> void storeIndex(PageStore &store, Setting<T> setting, const QComboBox *list)
 {
     if (list->currentIndex() >= 0) {
         set(store, setting, static_cast<T>(list->currentIndex()));
     }
 }
 
-template <typename T>
-void storeValue(PageStore &store, Setting<T> setting, int v)
+template <typename T> void storeValue(PageStore &store, Setting<T> setting, int v)
 {
     set(store, setting, static_cast<T>(v));
 }
@@ -85,10 +81,8 @@ void storeLine(PageStore &store, const LinkLineControls &c, const LinkLineSettin
 
 } // namespace
 
-TSystemSetFor::TSystemSetFor(PageStore &pageStore, QWidget *parent, std::filesystem::path protocolDb)
-    : QDialog(parent)
-    , m_store(pageStore)
-    , m_protocolDb(std::move(protocolDb))
+TSystemSetFor::TSystemSetFor(QWidget *parent, std::filesystem::path protocolDb)
+    : EditDialog(parent), m_protocolDb(std::move(protocolDb))
 {
     setObjectName("SystemSetFor");
     setWindowTitle(u8("设定工作参数"));
@@ -104,19 +98,16 @@ TSystemSetFor::TSystemSetFor(PageStore &pageStore, QWidget *parent, std::filesys
     auto *apply = button("ApplyButton", u8("应用(&A)"));
     auto *cancel = button("CancelButton", u8("取消(&N)"));
     addButtonRow(layout, {}, {ok, apply, cancel});
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (store()) {
-            accept();
-        }
-    });
-    connect(apply, &QPushButton::clicked, this, [this] { store(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(apply, &QPushButton::clicked, this, &TSystemSetFor::applyRequested);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connectRules();
 }
 
 void TSystemSetFor::connectRules()
 {
-    connect(m_defaultKind, &QComboBox::currentIndexChanged, this, [this] { updateFastReadLabel(); });
+    connect(m_defaultKind, &QComboBox::currentIndexChanged, this,
+            [this] { updateFastReadLabel(); });
     connect(m_link1Port, &QComboBox::currentIndexChanged, this, [this] { updateLink1PortRule(); });
     connect(m_idMode, &QComboBox::currentIndexChanged, this, [this] { updateLink1PortRule(); });
     for (QComboBox *c : {m_adInput, m_daOutput}) {
@@ -136,7 +127,8 @@ void TSystemSetFor::connectRules()
         updateInteractionRules();
     });
     for (QLineEdit *e : {m_line1.id, m_line2.id}) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkControllerIdField(this, e); });
+        connect(e, &QLineEdit::editingFinished, this,
+                [this, e] { checkControllerIdField(this, e); });
     }
     for (QLineEdit *e : {m_line1.timeout, m_line2.timeout}) {
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkTimeoutField(this, e); });
@@ -156,9 +148,8 @@ std::vector<std::string> TSystemSetFor::LoadDeviceSort()
     return names;
 }
 
-void TSystemSetFor::load()
+void TSystemSetFor::load(const PageStore &st)
 {
-    const PageStore &st = m_store;
     auto protocolNames = LoadDeviceSort();
     if (m_lists.protocolNames.empty()) {
         // First show without a project-wide ProInitialize yet: the lists of the settings.
@@ -211,7 +202,7 @@ void TSystemSetFor::load()
     m_slaveCode6->setValue(value(st, s::SlaveCode6));
 
     // The device-dependent controls last: their lists and bounds come from the device lists.
-    applyDeviceLabelsAndLimits();
+    applyDeviceLabelsAndLimits(st);
     setIndex(m_defaultKind, value(st, s::FastReadDevice));
     m_fastReadLength->setValue(value(st, s::FastReadLength));
     m_fastReadStart->setValue(value(st, s::FastReadStart));
@@ -227,33 +218,26 @@ void TSystemSetFor::load()
     }
 }
 
-QString TSystemSetFor::validate() const
+std::optional<Refusal> TSystemSetFor::validate() const
 {
     if (m_link1Port->currentIndex() == m_link2Port->currentIndex()) {
-        return uiText("不正确的通讯端口设定 ！\rLink1 与 Link2 设置通信端口相同 ！",
-                      "Error communication port setting!\rLink1 And Link2 Same communication port setting!");
+        return Refusal{uiText("不正确的通讯端口设定 ！\rLink1 与 Link2 设置通信端口相同 ！",
+                              "Error communication port setting!\rLink1 And Link2 Same "
+                              "communication port setting!"),
+                       m_link2Port};
     }
-    return {};
+    return std::nullopt;
 }
 
-bool TSystemSetFor::store()
+void TSystemSetFor::store(PageStore &settings)
 {
-    if (const QString message = validate(); !message.isEmpty()) {
-        showMessage(this, message);
-        m_tabs->setCurrentIndex(0);
-        m_link2Port->setFocus();
-        return false;
-    }
-    storeBeforeProInitialize();
-    ProInitialize();
-    storeAfterProInitialize();
-    emit settingsStored();
-    return true;
+    storeBeforeProInitialize(settings);
+    ProInitialize(settings);
+    storeAfterProInitialize(settings);
 }
 
-void TSystemSetFor::storeBeforeProInitialize()
+void TSystemSetFor::storeBeforeProInitialize(PageStore &st)
 {
-    PageStore &st = m_store;
     storeIndex(st, s::PanelModel, m_model);
     storeIndex(st, s::PanelLanguage, m_startLanguage);
     storeLine(st, m_line1, kLine1);
@@ -287,9 +271,8 @@ void TSystemSetFor::storeBeforeProInitialize()
     set(st, s::TextForeground, m_textForeground->colour());
 }
 
-void TSystemSetFor::storeAfterProInitialize()
+void TSystemSetFor::storeAfterProInitialize(PageStore &st)
 {
-    PageStore &st = m_store;
     storeIndex(st, s::FastReadDevice, m_defaultKind);
     storeValue(st, s::FastReadStart, m_fastReadStart->value());
     storeValue(st, s::FastReadLength, m_fastReadLength->value());
@@ -311,16 +294,16 @@ void TSystemSetFor::storeAfterProInitialize()
     storeValue(st, s::SlaveCode6, m_slaveCode6->value());
 }
 
-void TSystemSetFor::ProInitialize()
+void TSystemSetFor::ProInitialize(PageStore &settings)
 {
     if (m_protocol->currentIndex() < 0) {
         LoadDeviceSort();
-        setIndex(m_protocol, get(m_store, s::Link1Protocol));
+        setIndex(m_protocol, get(settings, s::Link1Protocol));
     }
-    m_lists = atelion::ProInitialize(m_store, m_protocolDb);
-    applyDeviceLabelsAndLimits();
+    m_lists = atelion::ProInitialize(settings, m_protocolDb);
+    applyDeviceLabelsAndLimits(settings);
     // Registers stored before the lists changed are held to the new protocol's limits too.
-    clampToRegisterLimits(m_store, registerLimits(m_lists, m_store));
+    clampToRegisterLimits(settings, registerLimits(m_lists, settings));
     // Key names of the page attributes dialog follow with that dialog.
 }
 
@@ -330,7 +313,7 @@ QString TSystemSetFor::wordDeviceName() const
     return names.empty() ? QString() : fromGbk(names.front());
 }
 
-void TSystemSetFor::applyDeviceLabelsAndLimits()
+void TSystemSetFor::applyDeviceLabelsAndLimits(const PageStore &settings)
 {
     const int kind = m_defaultKind->currentIndex();
     {
@@ -349,7 +332,7 @@ void TSystemSetFor::applyDeviceLabelsAndLimits()
     m_adLabel->setText(d + ":");
     m_daLabel->setText(d + ":");
 
-    const RegisterLimits limits = registerLimits(m_lists, m_store);
+    const RegisterLimits limits = registerLimits(m_lists, settings);
     const int m = static_cast<int>(std::min<long>(limits.registerMax, 65535));
     for (QSpinBox *sp : {m_pageRequest, m_currentPage, m_adRegister, m_daRegister}) {
         setUpperBound(sp, m);
@@ -370,7 +353,8 @@ void TSystemSetFor::applyAllRules()
 
 void TSystemSetFor::updateFastReadLabel()
 {
-    m_fastReadLabel->setText(uiText("快速读取区", "FastRead ") + m_defaultKind->currentText() + ":");
+    m_fastReadLabel->setText(uiText("快速读取区", "FastRead ") + m_defaultKind->currentText() +
+                             ":");
 }
 
 void TSystemSetFor::updateLink1PortRule()
@@ -387,8 +371,12 @@ void TSystemSetFor::updateAnalogHints()
 {
     const QString l = m_adLabel->text().chopped(std::min<qsizetype>(1, m_adLabel->text().size()));
     const int v = m_adRegister->value();
-    const char *adTexts[] = {"=AD1采样值", "=AD2采样值", "=PT100(AD1线阻补偿0.01)",
-                             "=PT100(AD2线阻补偿0.01)", "=PT100(AD1采样电阻0.1)", "=PT100(AD2采样电阻0.1)"};
+    const char *adTexts[] = {"=AD1采样值",
+                             "=AD2采样值",
+                             "=PT100(AD1线阻补偿0.01)",
+                             "=PT100(AD2线阻补偿0.01)",
+                             "=PT100(AD1采样电阻0.1)",
+                             "=PT100(AD2采样电阻0.1)"};
     QStringList ad;
     for (int i = 0; i < 6; ++i) {
         ad << l + QString::number(v + i) + u8(adTexts[i]);
@@ -396,8 +384,8 @@ void TSystemSetFor::updateAnalogHints()
     m_adInput->setToolTip(ad.join('\n'));
     m_adRegister->setEnabled(m_adInput->currentIndex() > 0);
     const int w = m_daRegister->value();
-    m_daOutput->setToolTip(l + QString::number(w) + u8("=DA1输出值(0~20000)") + "\n" + l
-                           + QString::number(w + 1) + u8("=DA1增益值(50~120%)"));
+    m_daOutput->setToolTip(l + QString::number(w) + u8("=DA1输出值(0~20000)") + "\n" + l +
+                           QString::number(w + 1) + u8("=DA1增益值(50~120%)"));
     m_daRegister->setEnabled(m_daOutput->currentIndex() > 0);
 }
 
@@ -422,22 +410,23 @@ void TSystemSetFor::updateInteractionRules()
     }
 }
 
-QString TSystemSetFor::modelStatus() const
+QString TSystemSetFor::modelStatus(const PageStore &settings) const
 {
-    return " " + parameter_lists::at(parameter_lists::models(), get(m_store, s::PanelModel) & 0x3F);
+    return " " +
+           parameter_lists::at(parameter_lists::models(), get(settings, s::PanelModel) & 0x3F);
 }
 
-QString TSystemSetFor::linkStatus() const
+QString TSystemSetFor::linkStatus(const PageStore &settings) const
 {
     using namespace parameter_lists;
-    const auto protocol = static_cast<std::size_t>(get(m_store, s::Link1Protocol));
+    const auto protocol = static_cast<std::size_t>(get(settings, s::Link1Protocol));
     const QString name = protocol < m_lists.protocolNames.size()
                              ? fromGbk(m_lists.protocolNames[protocol])
                              : QString();
-    return " " + name + " ( " + at(baudRates(), get(m_store, s::Link1Baud)) + " "
-           + at(parities(), get(m_store, s::Link1Parity)) + " "
-           + at(dataBits(), get(m_store, s::Link1DataBits)) + " "
-           + at(stopBits(), get(m_store, s::Link1StopBits)) + " )";
+    return " " + name + " ( " + at(baudRates(), get(settings, s::Link1Baud)) + " " +
+           at(parities(), get(settings, s::Link1Parity)) + " " +
+           at(dataBits(), get(settings, s::Link1DataBits)) + " " +
+           at(stopBits(), get(settings, s::Link1StopBits)) + " )";
 }
 
 } // namespace atelion

@@ -3,7 +3,8 @@
 #include "model/page_store.h"
 #include "params/device_lists.h"
 
-#include <QDialog>
+#include "ui/edit_dialog.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -37,34 +38,35 @@ struct LinkLineControls
     QComboBox *stopBits = nullptr;
 };
 
-class TSystemSetFor : public QDialog
+class TSystemSetFor : public EditDialog
 {
     Q_OBJECT
 public:
-    explicit TSystemSetFor(PageStore &store, QWidget *parent = nullptr,
+    explicit TSystemSetFor(QWidget *parent = nullptr,
                            std::filesystem::path protocolDb = protocolDbPath());
 
     // Fills the protocol list and every control from the settings, then applies the enabling
     // rules. Throws DbError when the protocol database cannot be read.
-    void load();
-    // The port conflict; returns the message to show (empty when the settings can be stored).
-    QString validate() const;
+    void load(const PageStore &settings);
+    // Refuses the same port for both links.
+    std::optional<Refusal> validate() const override;
     // Stores every control in the order of the working parameters, with ProInitialize in the
-    // middle. Shows the conflict message and stores nothing when validate() fails.
-    bool store();
+    // middle. Call after validate(); throws DbError when the device lists cannot be read.
+    void store(PageStore &settings);
 
-    // Reloads the device lists for the settings (after a project was opened and when storing).
-    // Throws DbError; the lists stay as they were.
-    void ProInitialize();
+    // Reloads the device lists for the settings (after a project was opened and when storing)
+    // and holds the stored registers to the new limits. Throws DbError; the lists stay as they
+    // were.
+    void ProInitialize(PageStore &settings);
 
     const DeviceLists &deviceLists() const { return m_lists; }
-    // Status bar panels 1 and 2 after the last ProInitialize.
-    QString modelStatus() const;
-    QString linkStatus() const;
+    // Status bar panels 1 and 2 for the settings, with the lists of the last ProInitialize.
+    QString modelStatus(const PageStore &settings) const;
+    QString linkStatus(const PageStore &settings) const;
 
 signals:
-    // Something was stored: the project is modified and the status texts may have changed.
-    void settingsStored();
+    // "应用(&A)": store without closing; the owner validates and stores in one scope.
+    void applyRequested();
 
 private:
     void buildCommunicationTab(QTabWidget *tabs);
@@ -75,7 +77,7 @@ private:
 
     // Fills the protocol list from the database and returns the names.
     std::vector<std::string> LoadDeviceSort();
-    void applyDeviceLabelsAndLimits();
+    void applyDeviceLabelsAndLimits(const PageStore &settings);
     void applyAllRules();
     void updateFastReadLabel();
     void updateLink1PortRule();
@@ -84,10 +86,9 @@ private:
     void updateInteractionRules();
     QString wordDeviceName() const;
 
-    void storeBeforeProInitialize();
-    void storeAfterProInitialize();
+    void storeBeforeProInitialize(PageStore &settings);
+    void storeAfterProInitialize(PageStore &settings);
 
-    PageStore &m_store;
     std::filesystem::path m_protocolDb;
     DeviceLists m_lists;
 

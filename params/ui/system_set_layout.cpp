@@ -1,9 +1,9 @@
 // Building the three tabs of the working-parameters dialog.
 #include "params/ui/system_set_dialog.h"
 
+#include "params/ui/parameter_lists.h"
 #include "ui/color_swatch.h"
 #include "ui/dialog_controls.h"
-#include "params/ui/parameter_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,8 +94,9 @@ void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
     auto *links = new QHBoxLayout;
     QGroupBox *link1 = group("Link1Group", u8("Link1 设定"), g);
     m_link1Port = combo("Link1PortList", {"COM1(RS232)", "COM2(RS485/232)", "COM3(CANbus)"});
-    m_link1Port->setToolTip(u8("1=RS485.A/CAN_H\r6=RS485.B/CAN_L\r\r2=RS232.RXD\r3=RS232.TXD\r5=RS232.GND")
-                                .replace('\r', '\n'));
+    m_link1Port->setToolTip(
+        u8("1=RS485.A/CAN_H\r6=RS485.B/CAN_L\r\r2=RS232.RXD\r3=RS232.TXD\r5=RS232.GND")
+            .replace('\r', '\n'));
     addRow(g, label("Link1PortLabel", u8("通讯端口:")), m_link1Port);
     m_protocol = combo("ProtocolList", {});
     m_protocol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -213,7 +214,8 @@ void TSystemSetFor::buildCanTab(QTabWidget *tabs)
     QGroupBox *can = group("CanGroup", u8("CAN参数"), g);
     m_canFunction = combo("CanFunctionList", {"OFF", "CANown", "CANopen"});
     addRow(g, label("CanFunctionLabel", u8("功  能:")), m_canFunction);
-    m_canBaud = combo("CanBaudList", {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "1000K"});
+    m_canBaud =
+        combo("CanBaudList", {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "1000K"});
     addRow(g, label("CanBaudLabel", u8("波特率:")), m_canBaud);
     m_canFormat = combo("CanFormatList", {u8("标准帧 2.0A"), u8("扩展帧 2.0B")});
     addRow(g, label("CanFormatLabel", u8("格式:")), m_canFormat);

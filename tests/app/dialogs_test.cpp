@@ -17,7 +17,7 @@ using DialogsTest = UiFixture;
 
 TEST_F(DialogsTest, saveAndBackupDialogLoadsValidatesAndStores)
 {
-    TForSav &dialog = *window->saveBackupDialog();
+    TForSav &dialog = *window->files().saveBackupDialog();
     ProgramConfig config;
     config.autoSave = false;
     config.autoSaveMinutes = 12;
@@ -44,7 +44,7 @@ TEST_F(DialogsTest, saveAndBackupDialogLoadsValidatesAndStores)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialog.intervalEdit()->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(dialog.validate().isEmpty(), c.valid);
+        EXPECT_EQ(!dialog.validate().has_value(), c.valid);
         if (c.valid) {
             ProgramConfig stored;
             dialog.store(stored);
@@ -63,7 +63,7 @@ TEST_F(DialogsTest, saveAndBackupDialogLoadsValidatesAndStores)
 
 TEST_F(DialogsTest, confirmedSaveSettingsStartTheTimer)
 {
-    EXPECT_FALSE(window->autoSaveTimerActive()); // no configuration file yet
+    EXPECT_FALSE(window->files().autoSaveTimerActive()); // no configuration file yet
     uiHooks().runDialog = [](QDialog &d) {
         auto &dialog = dynamic_cast<TForSav &>(d);
         dialog.autoSaveBox()->setChecked(true);
@@ -71,9 +71,9 @@ TEST_F(DialogsTest, confirmedSaveSettingsStartTheTimer)
         dialog.accept();
         return dialog.result();
     };
-    window->SaveBackupSettings();
-    EXPECT_TRUE(window->autoSaveTimerActive());
-    EXPECT_EQ(window->autoSaveInterval(), 3 * 60000);
+    window->files().SaveBackupSettings();
+    EXPECT_TRUE(window->files().autoSaveTimerActive());
+    EXPECT_EQ(window->files().autoSaveInterval(), 3 * 60000);
     EXPECT_EQ(window->config().autoSaveMinutes, 3);
 
     uiHooks().runDialog = [](QDialog &d) {
@@ -82,8 +82,8 @@ TEST_F(DialogsTest, confirmedSaveSettingsStartTheTimer)
         dialog.accept();
         return dialog.result();
     };
-    window->SaveBackupSettings();
-    EXPECT_FALSE(window->autoSaveTimerActive());
+    window->files().SaveBackupSettings();
+    EXPECT_FALSE(window->files().autoSaveTimerActive());
 
     uiHooks().runDialog = [](QDialog &d) {
         auto &dialog = dynamic_cast<TForSav &>(d);
@@ -91,14 +91,14 @@ TEST_F(DialogsTest, confirmedSaveSettingsStartTheTimer)
         dialog.reject();
         return dialog.result();
     };
-    window->SaveBackupSettings();
-    EXPECT_FALSE(window->autoSaveTimerActive());
+    window->files().SaveBackupSettings();
+    EXPECT_FALSE(window->files().autoSaveTimerActive());
     EXPECT_FALSE(window->config().autoSave);
 }
 
 TEST_F(DialogsTest, startScreenHoverTextsInBothLanguages)
 {
-    TForStart &screen = *window->startScreen();
+    TForStart &screen = *window->files().startScreen();
     screen.setLastFile(QStringLiteral("/p/x.QV3"));
     using C = TForStart::Choice;
     struct Case
@@ -131,7 +131,7 @@ TEST_F(DialogsTest, startScreenHoverTextsInBothLanguages)
 
 TEST_F(DialogsTest, startScreenKeysAndButtons)
 {
-    TForStart &screen = *window->startScreen();
+    TForStart &screen = *window->files().startScreen();
     using C = TForStart::Choice;
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&screen, &enter);
@@ -147,14 +147,14 @@ TEST_F(DialogsTest, startScreenNewFileCreatesAProject)
 {
     uiHooks().runDialog = [](QDialog &d) {
         if (auto *parameters = qobject_cast<TSystemSetFor *>(&d)) {
-            return parameters->store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            return parameters->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         }
         auto &screen = dynamic_cast<TForStart &>(d);
         EXPECT_EQ(screen.windowTitle(), QStringLiteral("欢迎来到 Vexmor"));
         screen.button(TForStart::Choice::NewFile)->click();
         return screen.result();
     };
-    window->showStartScreen();
+    window->files().showStartScreen();
     EXPECT_TRUE(window->projectOpen());
 }
 
@@ -164,7 +164,7 @@ TEST_F(DialogsTest, startScreenExampleProposesTheBundledExample)
         dynamic_cast<TForStart &>(d).button(TForStart::Choice::Example)->click();
         return d.result();
     };
-    window->showStartScreen();
+    window->files().showStartScreen();
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_FALSE(fileRequests[0].save);
     EXPECT_TRUE(fileRequests[0].proposed.endsWith(QStringLiteral("Examples/茶叶整形机.QV3")))

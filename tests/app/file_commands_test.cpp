@@ -24,9 +24,9 @@ protected:
     // Saves a new project as dir/<name>/<name>.QV3 through the save dialog.
     QString saveNewProjectAs(const QString &name)
     {
-        window->FileNew();
+        window->files().FileNew();
         chosenFiles = {path(name + QStringLiteral(".QV3"))};
-        EXPECT_TRUE(window->FileSave());
+        EXPECT_TRUE(window->files().FileSave());
         return path(name + QStringLiteral("/") + name + QStringLiteral(".QV3"));
     }
 
@@ -61,17 +61,17 @@ TEST_F(FileCommandsTest, saveThroughTheDialogWritesIntoTheProjectsOwnFolder)
 
 TEST_F(FileCommandsTest, openThroughTheDialogShowsTheLowestPage)
 {
-    window->FileNew();
-    window->store().InitPage(4, "Mixer");
-    window->store().RemovePage(1);
+    window->files().FileNew();
+    initPage(4, "Mixer");
+    removePage(1);
     chosenFiles = {path(QStringLiteral("mix.QV3"))};
-    ASSERT_TRUE(window->FileSave());
+    ASSERT_TRUE(window->files().FileSave());
     const QString file = window->projectFileName();
 
     window = std::make_unique<TMainFrm>();
     window->show();
     chosenFiles = {file};
-    window->FileOpen();
+    window->files().FileOpen();
     EXPECT_TRUE(window->projectOpen());
     EXPECT_EQ(window->projectFileName(), file);
     EXPECT_EQ(window->state().CurrentPage, 4);
@@ -85,10 +85,11 @@ TEST_F(FileCommandsTest, openOfAForeignFileShowsTheOpenFailure)
 {
     writeText(fsPath(QStringLiteral("junk.QV3")), "not a project");
     chosenFiles = {path(QStringLiteral("junk.QV3"))};
-    window->FileOpen();
+    window->files().FileOpen();
     EXPECT_FALSE(window->projectOpen());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Open:"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Open:")))
+        << messages[0].text.toStdString();
 }
 
 // The dialog asks about the name typed; the file written is inside a folder of that name.
@@ -100,10 +101,10 @@ TEST_F(FileCommandsTest, existingTargetInsideTheProjectFolderIsAskedAbout)
     window->show();
     messages.clear();
 
-    window->FileNew();
+    window->files().FileNew();
     chosenFiles = {path(QStringLiteral("line.QV3"))};
     answers = {MessageAnswer::No};
-    EXPECT_FALSE(window->FileSave());
+    EXPECT_FALSE(window->files().FileSave());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(first)) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
@@ -113,7 +114,7 @@ TEST_F(FileCommandsTest, existingTargetInsideTheProjectFolderIsAskedAbout)
 
     chosenFiles = {path(QStringLiteral("line"))};
     answers = {MessageAnswer::Yes};
-    EXPECT_TRUE(window->FileSave());
+    EXPECT_TRUE(window->files().FileSave());
     EXPECT_EQ(window->projectFileName(), first);
 }
 
@@ -123,7 +124,7 @@ TEST_F(FileCommandsTest, saveAsCopiesThePictureAndMacroFiles)
     writeText(fsPath(QStringLiteral("a/a.PIC")), "pictures");
     writeText(fsPath(QStringLiteral("a/a.M")), "macro");
     chosenFiles = {path(QStringLiteral("b.QV3"))};
-    window->FileSaveAs();
+    window->files().FileSaveAs();
     EXPECT_EQ(window->projectFileName(), path(QStringLiteral("b/b.QV3")));
     EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("b/b.PIC"))));
     EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("b/b.M"))));
@@ -132,11 +133,11 @@ TEST_F(FileCommandsTest, saveAsCopiesThePictureAndMacroFiles)
 TEST_F(FileCommandsTest, cancelledSaveAsKeepsTheOldName)
 {
     const QString first = saveNewProjectAs(QStringLiteral("keep"));
-    window->FileSaveAs();
+    window->files().FileSaveAs();
     EXPECT_EQ(window->projectFileName(), first);
     // The pending state is gone: the next save writes the old file without asking.
     const std::size_t asked = fileRequests.size();
-    EXPECT_TRUE(window->FileSave());
+    EXPECT_TRUE(window->files().FileSave());
     EXPECT_EQ(fileRequests.size(), asked);
 }
 
@@ -149,10 +150,10 @@ TEST_F(FileCommandsTest, automaticSaveInsideTheSaveDialogIsSkipped)
     int ticks = 0;
     onChooseFile = [&] {
         ++ticks;
-        window->autoSaveTick();
+        window->files().autoSaveTick();
     };
     chosenFiles = {path(QStringLiteral("d.QV3"))};
-    window->FileSaveAs();
+    window->files().FileSaveAs();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(window->projectFileName(), path(QStringLiteral("d/d.QV3")));
     EXPECT_TRUE(fs::exists(fsPath(QStringLiteral("d/d.M"))));
@@ -162,10 +163,10 @@ TEST_F(FileCommandsTest, automaticSaveWritesOnlyAModifiedProject)
 {
     const QString file = saveNewProjectAs(QStringLiteral("auto"));
     fs::remove(file.toStdString());
-    window->autoSaveTick();
+    window->files().autoSaveTick();
     EXPECT_FALSE(fs::exists(file.toStdString())); // not modified
-    window->PageCountRefresh();
-    window->autoSaveTick();
+    initPage(2, "Window2");
+    window->files().autoSaveTick();
     EXPECT_TRUE(fs::exists(file.toStdString()));
 }
 
@@ -188,7 +189,7 @@ TEST_F(FileCommandsTest, exitQuestionAnswers)
         SCOPED_TRACE(c.name);
         window = std::make_unique<TMainFrm>();
         window->show();
-        window->FileNew();
+        window->files().FileNew();
         messages.clear();
         answers = c.answers;
         chosenFiles.clear();
@@ -215,15 +216,15 @@ TEST_F(FileCommandsTest, exitWithoutChangesAsksWhetherToExit)
 
 TEST_F(FileCommandsTest, secondProjectGoesToANewInstanceThroughTheClipboard)
 {
-    window->FileNew();
+    window->files().FileNew();
     QClipboard *clipboard = QApplication::clipboard();
-    window->FileNew();
+    window->files().FileNew();
     EXPECT_EQ(clipboard->text(), QStringLiteral("Vexmor .New.FileName:=QVP1.QV3"));
     EXPECT_EQ(instancesStarted, 1);
 
     const QString other = path(QStringLiteral("other/other.QV3"));
     chosenFiles = {other};
-    window->FileOpen();
+    window->files().FileOpen();
     EXPECT_EQ(clipboard->text(), QStringLiteral("Vexmor .OpenFileName:=") + other);
     EXPECT_EQ(instancesStarted, 2);
     EXPECT_EQ(window->projectFileName(), QStringLiteral("QVP1.QV3"));

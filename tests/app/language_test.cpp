@@ -2,9 +2,9 @@
 
 #include "app/language_applier.h"
 #include "app/save_backup_dialog.h"
-#include "ui/ui_text.h"
 #include "editor/structure_page.h"
 #include "platform/data_dir.h"
+#include "ui/ui_text.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,13 +57,13 @@ QWidget *owningWindow(QObject *o)
 // Every text a user reads in the windows that exist, as "Window.Component.Property".
 std::map<std::string, QString> translatableTexts()
 {
-    static const std::set<QString> composed = {
-        "LastFileOpenItem", "ChineseItem", "EnglishItem", "DescriptionLabel", "Clr"};
+    static const std::set<QString> composed = {"LastFileOpenItem", "ChineseItem", "EnglishItem",
+                                               "DescriptionLabel", "Clr"};
     std::map<std::string, QString> texts;
     for (QWidget *top : QApplication::topLevelWidgets()) {
         const QString window = top->objectName();
-        if (window != "MainFrm" && window != "ForSav" && window != "Npagefor"
-            && window != "ForStart") {
+        if (window != "MainFrm" && window != "ForSav" && window != "Npagefor" &&
+            window != "ForStart") {
             continue;
         }
         const auto add = [&](const QString &component, const char *property, QString text) {
@@ -124,17 +124,17 @@ TEST_F(LanguageTest, everyTextHasAnEnglishAndAChineseLine)
 
 TEST_F(LanguageTest, switchingToEnglishAndBackRestoresTheChineseTexts)
 {
-    window->FileNew();
+    window->files().FileNew();
     const auto before = translatableTexts();
     window->action("EnglishItem")->trigger();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_EQ(uiLanguage(), Language::English);
     EXPECT_EQ(window->action("FileNewItem")->text(), QStringLiteral("&New..."));
     EXPECT_EQ(window->menu("FileMenu")->title(), QStringLiteral("&File"));
-    EXPECT_EQ(window->saveBackupDialog()->windowTitle(), QStringLiteral("Save and backup"));
+    EXPECT_EQ(window->files().saveBackupDialog()->windowTitle(), QStringLiteral("Save and backup"));
     // Texts composed in code follow the language.
     EXPECT_EQ(window->pageTabCaption(), QStringLiteral(" Window sum: 1"));
-    EXPECT_EQ(window->jumpList()[0], QStringLiteral("Current page"));
+    EXPECT_EQ(window->pages().jumpList()[0], QStringLiteral("Current page"));
     EXPECT_EQ(window->pageTree()->topLevelItem(0)->text(0), QStringLiteral("Project"));
 
     window->action("ChineseItem")->trigger();
@@ -238,8 +238,8 @@ TEST_F(WalkerTest, badLineStopsTheFileThereAndKeepsTheLinesBefore)
         SCOPED_TRACE(c.name);
         m_label->setText("first");
         m_combo->setItemText(0, "a");
-        const std::string text = std::string("TestFrm.Label1.Caption=Before\n") + c.badLine
-                               + "\nTestFrm.ComboBox1.Items.Text=after\\n\n";
+        const std::string text = std::string("TestFrm.Label1.Caption=Before\n") + c.badLine +
+                                 "\nTestFrm.ComboBox1.Items.Text=after\\n\n";
         try {
             applyLanguageLines(lines(text.c_str()));
             ADD_FAILURE() << "no error";

@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, onlyFileAndHelpBeforeAProjectIsOpen)
 
 TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
 {
-    window->FileNew();
+    window->files().FileNew();
     window->secondTick();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vexmor - [ QVP1.QV3 ]"));
     EXPECT_TRUE(window->projectOpen());
@@ -54,13 +54,13 @@ TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
 // Commands whose windows belong to later work say so and change nothing.
 TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 {
-    window->FileNew();
-    const char *const names[] = {"FilePrintItem", "FilePrintSetupItem", "FileExportItem",
-                                 "PageAttrItem", "RegisterLookupItem", "OrganStatItem",
-                                 "DownloadItem", "BatchModifyItem", "MacroItem", "UpdatePackItem",
-                                 "FirmwareItem", "OfflineSimItem", "OnlineSimItem", "GridAttrItem",
-                                 "PreviewDataItem", "HelpTopicsItem", "AboutItem",
-                                 "PageCopyItem", "Function1Button", "TreeCopyItem"};
+    window->files().FileNew();
+    const char *const names[] = {
+        "FilePrintItem",      "FilePrintSetupItem", "FileExportItem",  "PageAttrItem",
+        "RegisterLookupItem", "OrganStatItem",      "DownloadItem",    "BatchModifyItem",
+        "MacroItem",          "UpdatePackItem",     "FirmwareItem",    "OfflineSimItem",
+        "OnlineSimItem",      "GridAttrItem",       "PreviewDataItem", "HelpTopicsItem",
+        "AboutItem",          "PageCopyItem",       "Function1Button", "TreeCopyItem"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         QAction *a = window->action(name);
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 
 TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
 {
-    window->FileNew();
+    window->files().FileNew();
     QTreeWidgetItem *root = window->pageTree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     struct Case
@@ -89,14 +89,14 @@ TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
     const Case cases[] = {{"clock macro", 2, "Clock 宏"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        window->treeNodeClicked(root->child(c.child));
+        window->pages().treeNodeClicked(root->child(c.child));
         EXPECT_TRUE(window->statusText(0).contains(QString::fromUtf8(c.status)));
     }
 }
 
 TEST_F(MainWindowTest, organToolsSetTheToolCode)
 {
-    window->FileNew();
+    window->files().FileNew();
     for (const OrganToolItem &t : kDrawTools) {
         SCOPED_TRACE(t.name);
         window->action(t.name)->trigger();
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, organToolsSetTheToolCode)
 
 TEST_F(MainWindowTest, pictureOrganInAnUntitledProjectAsksForASaveFirst)
 {
-    window->FileNew();
+    window->files().FileNew();
     window->state().OrganTool = 1;
     window->action("OrganPictureItem")->trigger();
     ASSERT_EQ(messages.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, pictureOrganInAnUntitledProjectAsksForASaveFirst)
 
 TEST_F(MainWindowTest, gridToggleRedrawsTheActiveEditor)
 {
-    window->FileNew();
+    window->files().FileNew();
     TStructureP *editor = window->activeEditor();
     ASSERT_NE(editor, nullptr);
     const GridAttributes grid = window->state().grid;
@@ -180,18 +180,18 @@ TEST_F(ConfigurationTest, valuesAreReadAtStartAndWrittenAtExit)
     written.lastFileCaption = "&1 /old/run/old.QV3";
     writeProgramConfig(configFile(), written);
 
-    window->readConfiguration();
+    window->files().readConfiguration();
     EXPECT_EQ(window->state().grid.griX, 8);
     EXPECT_EQ(window->state().grid.griY, 24);
     EXPECT_EQ(window->state().grid.colour, 0x0000FFu);
     EXPECT_FALSE(window->action("N2")->isChecked());
     EXPECT_TRUE(window->action("N23")->isChecked());
-    EXPECT_TRUE(window->autoSaveTimerActive());
-    EXPECT_EQ(window->autoSaveInterval(), 2 * 60000);
+    EXPECT_TRUE(window->files().autoSaveTimerActive());
+    EXPECT_EQ(window->files().autoSaveInterval(), 2 * 60000);
     EXPECT_EQ(window->action("LastFileOpenItem")->text(), QStringLiteral("&1 /old/run/old.QV3"));
 
     // An untitled project leaves the recent file of the previous run.
-    window->FileNew();
+    window->files().FileNew();
     answers = {MessageAnswer::No};
     EXPECT_TRUE(window->close());
     EXPECT_EQ(readProgramConfig(configFile(), {}).config, written);
@@ -199,9 +199,9 @@ TEST_F(ConfigurationTest, valuesAreReadAtStartAndWrittenAtExit)
 
 TEST_F(ConfigurationTest, savedProjectBecomesTheRecentFile)
 {
-    window->FileNew();
+    window->files().FileNew();
     chosenFiles = {path(QStringLiteral("recent.QV3"))};
-    ASSERT_TRUE(window->FileSave());
+    ASSERT_TRUE(window->files().FileSave());
     answers = {MessageAnswer::Yes};
     EXPECT_TRUE(window->close());
     EXPECT_EQ(QString::fromStdString(readProgramConfig(configFile(), {}).config.lastFileCaption),
@@ -210,8 +210,8 @@ TEST_F(ConfigurationTest, savedProjectBecomesTheRecentFile)
 
 TEST_F(ConfigurationTest, withoutAFileTheSaveTimerWaitsForTheDialog)
 {
-    window->readConfiguration();
-    EXPECT_FALSE(window->autoSaveTimerActive());
+    window->files().readConfiguration();
+    EXPECT_FALSE(window->files().autoSaveTimerActive());
     EXPECT_TRUE(window->config().autoSave);
     EXPECT_EQ(window->config().autoSaveMinutes, 5);
     EXPECT_FALSE(window->config().backupOnSave);

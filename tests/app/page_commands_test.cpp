@@ -20,13 +20,12 @@ QTreeWidgetItem *pageGroup(TMainFrm &w)
 
 TEST_F(PageCommandsTest, pageListAndJumpListOfPagesOneThreeAndLast)
 {
-    window->FileNew();
-    PageStore &store = window->store();
-    store.InitPage(3, "Boiler");
-    store.InitPage(240, "Last");
-    window->PageCountRefresh();
+    window->files().FileNew();
+    initPage(3, "Boiler");
+    initPage(240, "Last");
+    window->pages().PageCountRefresh();
 
-    const QStringList &jump = window->jumpList();
+    const QStringList &jump = window->pages().jumpList();
     ASSERT_EQ(jump.size(), kJumpListSize);
     EXPECT_EQ(jump[0], QStringLiteral("当前页"));
     EXPECT_EQ(jump[1], QStringLiteral("1: Window1"));
@@ -62,7 +61,7 @@ TEST_F(PageCommandsTest, pageListAndJumpListOfPagesOneThreeAndLast)
 
 TEST_F(PageCommandsTest, newPageOnAUsedNumberIsRefusedAndTheDialogStaysOpen)
 {
-    window->FileNew();
+    window->files().FileNew();
     std::vector<QString> refusals;
     uiHooks().runDialog = [&](QDialog &d) {
         auto &dialog = dynamic_cast<TNpagefor &>(d);
@@ -75,7 +74,7 @@ TEST_F(PageCommandsTest, newPageOnAUsedNumberIsRefusedAndTheDialogStaysOpen)
         dialog.accept();
         return dialog.result();
     };
-    window->NewPage();
+    window->pages().NewPage();
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0], QStringLiteral("1 号画面已存在 ！"));
     EXPECT_EQ(messages.back().icon, MessageIcon::Warning);
@@ -89,21 +88,21 @@ TEST_F(PageCommandsTest, newPageOnAUsedNumberIsRefusedAndTheDialogStaysOpen)
 
 TEST_F(PageCommandsTest, newPageProposalIsClampedAndTheLastPageCanCollide)
 {
-    window->FileNew();
-    window->store().InitPage(240, "Last");
-    TNpagefor &dialog = *window->newPageDialog();
-    dialog.load(240);
+    window->files().FileNew();
+    initPage(240, "Last");
+    TNpagefor &dialog = *window->pages().newPageDialog();
+    dialog.load(window->store(), 240);
     EXPECT_EQ(dialog.pageNumber(), 240);
     EXPECT_EQ(dialog.pageName(), QStringLiteral("Window240"));
-    EXPECT_EQ(dialog.validate(), QStringLiteral("240 号画面已存在 ！"));
+    EXPECT_EQ(dialog.validate()->message, QStringLiteral("240 号画面已存在 ！"));
     setUiLanguage(Language::English);
-    EXPECT_EQ(dialog.validate(), QStringLiteral("Window240 already exists ！"));
+    EXPECT_EQ(dialog.validate()->message, QStringLiteral("Window240 already exists ！"));
 }
 
 TEST_F(PageCommandsTest, pageNameFollowsTheNumberUntilTheUserRenamesIt)
 {
-    TNpagefor &dialog = *window->newPageDialog();
-    dialog.load(1);
+    TNpagefor &dialog = *window->pages().newPageDialog();
+    dialog.load(window->store(), 1);
     EXPECT_EQ(dialog.pageName(), QStringLiteral("Window2"));
     dialog.numberEdit()->setValue(5);
     EXPECT_EQ(dialog.pageName(), QStringLiteral("Window5"));
@@ -117,10 +116,12 @@ TEST_F(PageCommandsTest, pageNameFollowsTheNumberUntilTheUserRenamesIt)
 
 TEST_F(PageCommandsTest, deletePageClosesItsEditorAndKeepsTheOrganData)
 {
-    window->FileNew();
-    PageStore &store = window->store();
-    store.set(1, col::OrganType, 0, std::uint8_t{3});
-    store.set(1, col::OrganLeft, 0, std::uint16_t{40});
+    window->files().FileNew();
+    changePage(1, [](PageStore &store) {
+        store.set(1, col::OrganType, 0, std::uint8_t{3});
+        store.set(1, col::OrganLeft, 0, std::uint16_t{40});
+    });
+    const PageStore &store = window->store();
     answers = {MessageAnswer::Yes};
     window->action("DeletePageItem")->trigger();
     ASSERT_EQ(messages.size(), 1u);
@@ -133,15 +134,15 @@ TEST_F(PageCommandsTest, deletePageClosesItsEditorAndKeepsTheOrganData)
     EXPECT_EQ(pageGroup(*window)->childCount(), 0);
 
     // Created again, the page starts empty.
-    store.InitPage(1, "Window1");
+    initPage(1, "Window1");
     EXPECT_EQ(store.organCount(1), 0);
 }
 
 TEST_F(PageCommandsTest, deleteAnsweredNoKeepsThePage)
 {
-    window->FileNew();
+    window->files().FileNew();
     answers = {MessageAnswer::No};
-    window->DeletePage(false);
+    window->pages().DeletePage(false);
     EXPECT_TRUE(window->store().IsPageUsed(1));
     EXPECT_EQ(window->editors().size(), 1);
 }
@@ -150,15 +151,15 @@ TEST_F(PageCommandsTest, deleteAnsweredNoKeepsThePage)
 // current one.
 TEST_F(PageCommandsTest, deleteFromTheTreeDeletesTheSelectedNodesPage)
 {
-    window->FileNew();
-    window->store().InitPage(2, "Window2");
+    window->files().FileNew();
+    initPage(2, "Window2");
     window->state().CurrentPage = 2;
-    window->PageCountRefresh();
+    window->pages().PageCountRefresh();
     ASSERT_EQ(window->editors().size(), 2);
     ASSERT_EQ(window->state().CurrentPage, 2);
     window->pageTree()->setCurrentItem(pageGroup(*window)->child(0)); // "1:Window1"
     answers = {MessageAnswer::Yes};
-    window->DeletePage(true);
+    window->pages().DeletePage(true);
     EXPECT_FALSE(window->store().IsPageUsed(1));
     EXPECT_TRUE(window->store().IsPageUsed(2));
     ASSERT_EQ(window->editors().size(), 1);
@@ -167,10 +168,10 @@ TEST_F(PageCommandsTest, deleteFromTheTreeDeletesTheSelectedNodesPage)
 
 TEST_F(PageCommandsTest, deleteIsRefusedOnTheRootAndPageGroupNodes)
 {
-    window->FileNew();
+    window->files().FileNew();
     for (QTreeWidgetItem *node : {window->pageTree()->topLevelItem(0), pageGroup(*window)}) {
         window->pageTree()->setCurrentItem(node);
-        window->DeletePage(false);
+        window->pages().DeletePage(false);
         EXPECT_TRUE(window->store().IsPageUsed(1));
     }
     EXPECT_TRUE(messages.empty());
@@ -178,7 +179,7 @@ TEST_F(PageCommandsTest, deleteIsRefusedOnTheRootAndPageGroupNodes)
 
 TEST_F(PageCommandsTest, cutPageKeepsThePageUntilThePageClipboardExists)
 {
-    window->FileNew();
+    window->files().FileNew();
     window->pageTree()->setCurrentItem(pageGroup(*window)->child(0));
     window->action("TreeCutItem")->trigger();
     EXPECT_TRUE(window->store().IsPageUsed(1));
@@ -187,15 +188,15 @@ TEST_F(PageCommandsTest, cutPageKeepsThePageUntilThePageClipboardExists)
 
 TEST_F(PageCommandsTest, clickingAPageNodeOpensOrRaisesItsEditor)
 {
-    window->FileNew();
-    window->store().InitPage(5, "Pump");
-    window->PageCountRefresh();
+    window->files().FileNew();
+    initPage(5, "Pump");
+    window->pages().PageCountRefresh();
     ASSERT_EQ(window->editors().size(), 1);
-    window->treeNodeClicked(pageGroup(*window)->child(1));
+    window->pages().treeNodeClicked(pageGroup(*window)->child(1));
     ASSERT_EQ(window->editors().size(), 2);
     EXPECT_EQ(window->state().CurrentPage, 5);
     EXPECT_EQ(window->activeEditor()->caption(), QStringLiteral("5:Pump"));
-    window->treeNodeClicked(pageGroup(*window)->child(0));
+    window->pages().treeNodeClicked(pageGroup(*window)->child(0));
     EXPECT_EQ(window->editors().size(), 2);
     EXPECT_EQ(window->state().CurrentPage, 1);
 }

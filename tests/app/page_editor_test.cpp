@@ -97,8 +97,7 @@ using PageEditorTest = UiFixture;
 
 TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
 {
-    window->FileNew();
-    PageStore &store = window->store();
+    window->files().FileNew();
     struct Case
     {
         const char *name;
@@ -113,21 +112,23 @@ TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
     int page = 10;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        store.InitPage(page, "P");
-        store.setText(page, col::PageAttr, attr::OwnSize, c.own);
-        store.setText(page, col::PageAttr, attr::OwnWidth, c.width);
-        store.setText(page, col::PageAttr, attr::OwnHeight, c.height);
-        store.setText(page, col::PageAttr, attr::Background, "65280");
         window->state().CurrentPage = page;
-        window->PageCountRefresh();
+        changePage(page, [&](PageStore &store) {
+            store.InitPage(page, "P");
+            store.setText(page, col::PageAttr, attr::OwnSize, c.own);
+            store.setText(page, col::PageAttr, attr::OwnWidth, c.width);
+            store.setText(page, col::PageAttr, attr::OwnHeight, c.height);
+            store.setText(page, col::PageAttr, attr::Background, "65280");
+        });
+        window->pages().PageCountRefresh();
         TStructureP *editor = window->activeEditor();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->caption(), QString::number(page) + QStringLiteral(":P"));
         EXPECT_EQ(editor->pageSize(), c.expected);
         EXPECT_EQ(editor->canvasImage().size(), QSize(c.expected.width, c.expected.height));
         EXPECT_EQ(editor->minimumSize(), QSize(c.expected.width + 10, c.expected.height + 10));
-        EXPECT_EQ(editor->moveBounds(), QRect(QPoint(6, 6), QPoint(c.expected.width + 4,
-                                                                   c.expected.height + 4)));
+        EXPECT_EQ(editor->moveBounds(),
+                  QRect(QPoint(6, 6), QPoint(c.expected.width + 4, c.expected.height + 4)));
         EXPECT_EQ(editor->backgroundColour(), QColor(0, 255, 0));
         EXPECT_EQ(window->state().DisplayWidth, c.expected.width);
         EXPECT_EQ(window->state().DisplayHeight, c.expected.height);
@@ -138,14 +139,15 @@ TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
 
 TEST_F(PageEditorTest, oversizedPageIsRefusedWithTheTooManyWindowsMessage)
 {
-    window->FileNew();
-    PageStore &store = window->store();
-    store.InitPage(2, "Huge");
-    store.setText(2, col::PageAttr, attr::OwnSize, "Y");
-    store.setText(2, col::PageAttr, attr::OwnWidth, "100000");
-    store.setText(2, col::PageAttr, attr::OwnHeight, "100000");
+    window->files().FileNew();
+    changePage(2, [](PageStore &store) {
+        store.InitPage(2, "Huge");
+        store.setText(2, col::PageAttr, attr::OwnSize, "Y");
+        store.setText(2, col::PageAttr, attr::OwnWidth, "100000");
+        store.setText(2, col::PageAttr, attr::OwnHeight, "100000");
+    });
     window->state().CurrentPage = 2;
-    window->PageCountRefresh();
+    window->pages().PageCountRefresh();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("同时打开画面数不得太多 ！"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
@@ -154,10 +156,10 @@ TEST_F(PageEditorTest, oversizedPageIsRefusedWithTheTooManyWindowsMessage)
 
 TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
 {
-    window->FileNew();
-    window->store().InitPage(2, "Second");
+    window->files().FileNew();
+    initPage(2, "Second");
     window->state().CurrentPage = 2;
-    window->PageCountRefresh();
+    window->pages().PageCountRefresh();
     ASSERT_EQ(window->editors().size(), 2);
     TStructureP *first = window->editors().front();
     first->activate();

@@ -21,7 +21,7 @@ TEST_F(ParamsCommandsTest, NewShowsTheWorkingParametersAndStopsWhenCancelled)
         EXPECT_NE(qobject_cast<TSystemSetFor *>(&d), nullptr);
         return int(QDialog::Rejected);
     };
-    window->FileNew();
+    window->files().FileNew();
     EXPECT_FALSE(window->projectOpen());
     EXPECT_FALSE(window->store().IsPageUsed(1));
     EXPECT_EQ(get(window->store(), settings::Link1Protocol), 10); // the defaults stay filled
@@ -32,19 +32,19 @@ TEST_F(ParamsCommandsTest, ConfirmedNewUsesTheChosenSettings)
     uiHooks().runDialog = [](QDialog &d) {
         auto &dialog = dynamic_cast<TSystemSetFor &>(d);
         dialog.findChild<QComboBox *>("ModelList")->setCurrentIndex(2);
-        return dialog.store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        return dialog.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    window->FileNew();
+    window->files().FileNew();
     ASSERT_TRUE(window->projectOpen());
     EXPECT_EQ(get(window->store(), settings::PanelModel), 2);
     EXPECT_EQ(window->statusText(1), " PNL-C(480*320)");
     EXPECT_TRUE(window->statusText(2).startsWith(" "));
-    EXPECT_FALSE(window->systemSetDialog()->deviceLists().link1.W_DeviceName.empty());
+    EXPECT_FALSE(window->params().systemSetDialog()->deviceLists().link1.W_DeviceName.empty());
 }
 
 TEST_F(ParamsCommandsTest, MenusAndTreeNodesOpenTheirDialogs)
 {
-    window->FileNew();
+    window->files().FileNew();
     std::vector<QString> opened;
     uiHooks().runDialog = [&](QDialog &d) {
         opened.push_back(d.objectName());
@@ -54,29 +54,30 @@ TEST_F(ParamsCommandsTest, MenusAndTreeNodesOpenTheirDialogs)
         window->action(item)->trigger();
     }
     QTreeWidgetItem *root = window->pageTree()->topLevelItem(0);
-    window->treeNodeClicked(root->child(0));
-    window->treeNodeClicked(root->child(1));
-    const std::vector<QString> expected = {"SystemSetFor", "ForKeyLed", "AlarmSetFrm", "setCOMpro",
-                                           "SystemSetFor", "AlarmSetFrm"};
+    window->pages().treeNodeClicked(root->child(0));
+    window->pages().treeNodeClicked(root->child(1));
+    const std::vector<QString> expected = {"SystemSetFor", "ForKeyLed",    "AlarmSetFrm",
+                                           "setCOMpro",    "SystemSetFor", "AlarmSetFrm"};
     EXPECT_EQ(opened, expected);
 }
 
 TEST_F(ParamsCommandsTest, StoringEnablesSaveAndThePortGoesToTheStatusBar)
 {
-    window->FileNew();
-    window->action("FileSaveItem")->setEnabled(false);
+    window->files().FileNew();
+    window->project().setModified(false);
+    ASSERT_FALSE(window->action("FileSaveItem")->isEnabled());
     uiHooks().runDialog = [](QDialog &d) {
-        dynamic_cast<TForKeyLed &>(d).store();
+        EXPECT_NE(qobject_cast<TForKeyLed *>(&d), nullptr);
         return int(QDialog::Accepted);
     };
-    window->KeyLedSettings();
+    window->params().KeyLedSettings();
     EXPECT_TRUE(window->action("FileSaveItem")->isEnabled());
 
     uiHooks().runDialog = [](QDialog &d) {
         dynamic_cast<TsetCOMpro &>(d).findChild<QComboBox *>("PortList")->setCurrentIndex(3);
         return int(QDialog::Accepted);
     };
-    window->DownloadPortSettings();
+    window->params().DownloadPortSettings();
     EXPECT_EQ(window->config().comPort, 3);
     EXPECT_EQ(window->statusText(2), " COM4");
 }
@@ -89,17 +90,19 @@ namespace {
 
 TEST_F(ParamsCommandsTest, LanguageFilesTranslateTheParameterDialogs)
 {
-    window->setLanguage(Language::English);
-    auto *dialog = window->systemSetDialog();
+    window->view().setLanguage(Language::English);
+    auto *dialog = window->params().systemSetDialog();
     EXPECT_EQ(dialog->findChild<QLabel *>("ModelLabel")->text(), "Panel model:");
     EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1), "Odd");
-    EXPECT_EQ(window->alarmDialog()->windowTitle(), "Alarm list");
-    window->FileNew();
-    dialog->load();
+    EXPECT_EQ(window->params().alarmDialog()->windowTitle(), "Alarm list");
+    window->files().FileNew();
+    dialog->load(window->store());
     EXPECT_EQ(dialog->findChild<QLabel *>("FastReadLabel")->text().left(9), "FastRead ");
-    window->setLanguage(Language::Chinese);
-    EXPECT_EQ(dialog->findChild<QLabel *>("ModelLabel")->text(), QString::fromUtf8("人机界面参数:"));
-    EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1), QString::fromUtf8("奇数"));
+    window->view().setLanguage(Language::Chinese);
+    EXPECT_EQ(dialog->findChild<QLabel *>("ModelLabel")->text(),
+              QString::fromUtf8("人机界面参数:"));
+    EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1),
+              QString::fromUtf8("奇数"));
 }
 
 } // namespace

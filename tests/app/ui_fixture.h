@@ -1,11 +1,16 @@
 #pragma once
 
+#include "app/edit_commands.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
+#include "app/page_commands.h"
+#include "app/parameter_commands.h"
+#include "app/view_commands.h"
+#include "params/ui/system_set_dialog.h"
+#include "platform/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
-#include "params/ui/system_set_dialog.h"
-#include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +58,8 @@ protected:
         // answered by the tests that open them.
         uiHooks().runDialog = [](QDialog &d) {
             auto *parameters = qobject_cast<TSystemSetFor *>(&d);
-            return parameters && parameters->store() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            return parameters && parameters->confirm() ? int(QDialog::Accepted)
+                                                       : int(QDialog::Rejected);
         };
         window = std::make_unique<TMainFrm>();
         window->show();
@@ -68,6 +74,25 @@ protected:
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // Arranges the project as a command would: through one committed scope of the editor.
+    void changePage(int page, const std::function<void(PageStore &)> &change,
+                    unsigned flags = page_change::Everything)
+    {
+        PageEdit edit = window->project().editPage(page);
+        change(edit.store());
+        edit.commit(flags);
+    }
+    void initPage(int page, const char *name)
+    {
+        changePage(
+            page, [&](PageStore &s) { s.InitPage(page, name); }, page_change::Created);
+    }
+    void removePage(int page)
+    {
+        changePage(
+            page, [&](PageStore &s) { s.RemovePage(page); }, page_change::Removed);
+    }
 
     QTemporaryDir m_dir;
     std::unique_ptr<TMainFrm> window;

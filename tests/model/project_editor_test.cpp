@@ -97,10 +97,18 @@ TEST_F(ProjectEditorTest, UndoRingFollowsItsRules)
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
         switch (s.op) {
-        case 'a': editor.pageActivated(1); break;
-        case 'e': edit(1, s.value); break;
-        case 'u': editor.undo(1); break;
-        case 'r': editor.redo(1); break;
+        case 'a':
+            editor.pageActivated(1);
+            break;
+        case 'e':
+            edit(1, s.value);
+            break;
+        case 'u':
+            editor.undo(1);
+            break;
+        case 'r':
+            editor.redo(1);
+            break;
         }
         EXPECT_EQ(left(1), s.shownLeft);
         EXPECT_EQ(editor.canUndo(1), s.canUndo);

@@ -28,19 +28,20 @@ protected:
 
 TEST_F(KeyLedAlarmTest, KeyRegisterShowsTheNextOneAndStoresOnlyTheFirst)
 {
-    TForKeyLed dialog(*store, lists);
-    dialog.load();
+    TForKeyLed dialog(lists);
+    dialog.load(*store);
     auto *keys = dialog.findChild<QSpinBox *>("KeyFirstSpin");
     ASSERT_NE(keys, nullptr);
     keys->setValue(300);
     EXPECT_EQ(dialog.findChild<QLineEdit *>("KeySecondEdit")->text(), "301");
     EXPECT_FALSE(dialog.findChild<QLineEdit *>("KeySecondEdit")->isEnabled());
-    EXPECT_EQ(dialog.findChild<QLabel *>("KeyFirstLabel")->text(), QString::fromUtf8("00-15 对应寄存器D:"));
+    EXPECT_EQ(dialog.findChild<QLabel *>("KeyFirstLabel")->text(),
+              QString::fromUtf8("00-15 对应寄存器D:"));
     EXPECT_EQ(keys->toolTip(), "0 ~ 9999");
 
     const auto before = settingsBytes();
     const std::uint16_t oldKey = get(*store, s::KeyRegister);
-    dialog.store();
+    dialog.store(*store);
     EXPECT_EQ(get(*store, s::KeyRegister), 300);
     set(*store, s::KeyRegister, oldKey);
     EXPECT_TRUE(settingsBytes() == before); // nothing else changed
@@ -52,8 +53,8 @@ TEST_F(KeyLedAlarmTest, AlarmAddressesFollowKindStartAndCount)
     set(*store, s::AlarmKind, std::uint16_t{0});
     set(*store, s::AlarmStart, std::uint16_t{20});
     set(*store, s::AlarmCount, std::uint16_t{18});
-    TAlarmSetFrm dialog(*store, lists);
-    dialog.load();
+    TAlarmSetFrm dialog(lists);
+    dialog.load(*store);
     auto *grid = dialog.findChild<QTableWidget *>("Language1Grid");
     auto *grid2 = dialog.findChild<QTableWidget *>("Language2Grid");
     ASSERT_EQ(grid->rowCount(), 18);
@@ -78,15 +79,16 @@ TEST_F(KeyLedAlarmTest, LoweringTheCountKeepsTheLaterTexts)
         store->setText(0, col::OrganText1, s::FirstAlarmText + k, "A" + std::to_string(k));
         store->setText(0, col::OrganText2, s::FirstAlarmText + k, "B" + std::to_string(k));
     }
-    TAlarmSetFrm dialog(*store, lists);
-    dialog.load();
+    TAlarmSetFrm dialog(lists);
+    dialog.load(*store);
     auto *grid = dialog.findChild<QTableWidget *>("Language1Grid");
     EXPECT_EQ(grid->item(4, 1)->text(), "A4");
     grid->item(0, 1)->setText(QString::fromUtf8("温度过高"));
     dialog.findChild<QSpinBox *>("CountSpin")->setValue(2);
-    dialog.store();
+    dialog.store(*store);
     EXPECT_EQ(get(*store, s::AlarmCount), 2);
-    EXPECT_EQ(fromGbk(store->text(0, col::OrganText1, s::FirstAlarmText)), QString::fromUtf8("温度过高"));
+    EXPECT_EQ(fromGbk(store->text(0, col::OrganText1, s::FirstAlarmText)),
+              QString::fromUtf8("温度过高"));
     EXPECT_EQ(store->text(0, col::OrganText1, s::FirstAlarmText + 4), "A4");
     EXPECT_EQ(store->text(0, col::OrganText2, s::FirstAlarmText + 3), "B3");
 }
@@ -96,8 +98,8 @@ TEST_F(KeyLedAlarmTest, CapacityIndex99Is10000AndClearEmptiesTheGrids)
     set(*store, s::AlarmCapacity, std::uint16_t{99});
     set(*store, s::AlarmCount, std::uint16_t{3});
     store->setText(0, col::OrganText1, s::FirstAlarmText, "x");
-    TAlarmSetFrm dialog(*store, lists);
-    dialog.load();
+    TAlarmSetFrm dialog(lists);
+    dialog.load(*store);
     EXPECT_EQ(dialog.findChild<QComboBox *>("CapacityList")->currentText(), "10000");
     dialog.clearAll();
     EXPECT_EQ(dialog.findChild<QSpinBox *>("CountSpin")->value(), 0);
@@ -109,16 +111,16 @@ TEST_F(KeyLedAlarmTest, CancelStoresNothing)
     set(*store, s::AlarmCount, std::uint16_t{2});
     const auto before = settingsBytes();
     {
-        TAlarmSetFrm dialog(*store, lists);
-        dialog.load();
+        TAlarmSetFrm dialog(lists);
+        dialog.load(*store);
         dialog.findChild<QSpinBox *>("StartSpin")->setValue(44);
         dialog.findChild<QTableWidget *>("Language2Grid")->item(0, 1)->setText("changed");
         dialog.clearAll();
         dialog.reject();
     }
     {
-        TForKeyLed dialog(*store, lists);
-        dialog.load();
+        TForKeyLed dialog(lists);
+        dialog.load(*store);
         dialog.findChild<QSpinBox *>("LedFirstSpin")->setValue(7);
         dialog.reject();
     }
@@ -128,14 +130,19 @@ TEST_F(KeyLedAlarmTest, CancelStoresNothing)
 TEST(ComPortDialog, PreselectsAndStoresTheIndex)
 {
     TsetCOMpro dialog;
+    const auto stored = [&dialog] {
+        int port = -1;
+        dialog.store(port);
+        return port;
+    };
     dialog.load(5);
-    EXPECT_EQ(dialog.store(), 5);
+    EXPECT_EQ(stored(), 5);
     dialog.findChild<QComboBox *>("PortList")->setCurrentIndex(2);
-    EXPECT_EQ(dialog.store(), 2);
+    EXPECT_EQ(stored(), 2);
     EXPECT_EQ(TsetCOMpro::statusText(2), " COM3");
     EXPECT_TRUE(TsetCOMpro::portOverview().startsWith("COM1 ("));
     dialog.load(42);
-    EXPECT_EQ(dialog.store(), 0);
+    EXPECT_EQ(stored(), 0);
 }
 
 } // namespace

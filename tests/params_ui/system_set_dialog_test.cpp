@@ -2,12 +2,12 @@
 #include "tests/params_ui/params_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QValidator>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QValidator>
 
 namespace atelion::test {
 namespace {
@@ -17,8 +17,7 @@ namespace s = settings;
 class SystemSetTest : public ParamsFixture
 {
 protected:
-    template <typename W>
-    W *control(TSystemSetFor &dialog, const char *name)
+    template <typename W> W *control(TSystemSetFor &dialog, const char *name)
     {
         W *w = dialog.findChild<W *>(name);
         EXPECT_NE(w, nullptr) << name;
@@ -31,30 +30,72 @@ protected:
         PageStore &st = *store;
         using W = std::uint16_t;
         using B = std::uint8_t;
-        for (auto [setting, v] : std::initializer_list<std::pair<Setting<W>, W>>{
-                 {s::PanelModel, 4}, {s::Link1Protocol, 5}, {s::Link1Parity, 1}, {s::Link1DataBits, 2},
-                 {s::Link1StopBits, 1}, {s::Link2Parity, 2}, {s::Link2DataBits, 0}, {s::Link2StopBits, 1},
-                 {s::AnalogInKind, 2}, {s::AnalogInRegister, 1200}, {s::AnalogOutKind, 1},
-                 {s::AnalogOutRegister, 1300}, {s::FastWriteOn, 1}, {s::FastWriteStart, 700},
-                 {s::FastWriteLength, 25}}) {
+        for (auto [setting, v] :
+             std::initializer_list<std::pair<Setting<W>, W>>{{s::PanelModel, 4},
+                                                             {s::Link1Protocol, 5},
+                                                             {s::Link1Parity, 1},
+                                                             {s::Link1DataBits, 2},
+                                                             {s::Link1StopBits, 1},
+                                                             {s::Link2Parity, 2},
+                                                             {s::Link2DataBits, 0},
+                                                             {s::Link2StopBits, 1},
+                                                             {s::AnalogInKind, 2},
+                                                             {s::AnalogInRegister, 1200},
+                                                             {s::AnalogOutKind, 1},
+                                                             {s::AnalogOutRegister, 1300},
+                                                             {s::FastWriteOn, 1},
+                                                             {s::FastWriteStart, 700},
+                                                             {s::FastWriteLength, 25}}) {
             set(st, setting, v);
         }
-        for (auto [setting, v] : std::initializer_list<std::pair<Setting<B>, B>>{
-                 {s::ClockMacroOn, 1}, {s::Link1FailAlarm, 1}, {s::KeyExtension, 1}, {s::LedExtension, 1},
-                 {s::DigitKeysRemoved, 1}, {s::PanelLanguage, 1}, {s::PageFromPlc, 1}, {s::PageToPlc, 1}}) {
+        for (auto [setting, v] :
+             std::initializer_list<std::pair<Setting<B>, B>>{{s::ClockMacroOn, 1},
+                                                             {s::Link1FailAlarm, 1},
+                                                             {s::KeyExtension, 1},
+                                                             {s::LedExtension, 1},
+                                                             {s::DigitKeysRemoved, 1},
+                                                             {s::PanelLanguage, 1},
+                                                             {s::PageFromPlc, 1},
+                                                             {s::PageToPlc, 1}}) {
             set(st, setting, v);
         }
-        for (auto [setting, v] : std::initializer_list<std::pair<Setting<std::uint32_t>, std::uint32_t>>{
-                 {s::Link1Port, 1}, {s::Link2Port, 0}, {s::Link1Baud, 4}, {s::Link1Timeout, 150},
-                 {s::Link1Id, 17}, {s::FastReadDevice, 1}, {s::FastReadStart, 300}, {s::FastReadLength, 40},
-                 {s::Link2Baud, 2}, {s::Link2Timeout, 90}, {s::Link2Id, 33}, {s::FocusColour, 0x123456},
-                 {s::IdMode, 1}, {s::RegistersPerId, 7}, {s::InitialPage, 12}, {s::ScreenSaver, 30},
-                 {s::PageBackground, 0xABCDEF}, {s::TextFont, 2}, {s::TextBackground, 0x010203},
-                 {s::TextForeground, 0x0A0B0C}, {s::PageRequestRegister, 2500},
-                 {s::CurrentPageRegister, 2600}, {s::CanFunction, 2}, {s::CanBaud, 5},
-                 {s::CanFrameFormat, 1}, {s::CanFrameType, 1}, {s::CanNodeId, 99}, {s::CanNodeStart, 1},
-                 {s::CanTpdoInhibit, 1234}, {s::ShareOwnId, 500}, {s::ShareCode3, 0}, {s::ShareCode4, 600},
-                 {s::ShareCode5, 700}, {s::SlaveOwnId, 800}, {s::SlaveCode6, 900}}) {
+        for (auto [setting, v] :
+             std::initializer_list<std::pair<Setting<std::uint32_t>, std::uint32_t>>{
+                 {s::Link1Port, 1},
+                 {s::Link2Port, 0},
+                 {s::Link1Baud, 4},
+                 {s::Link1Timeout, 150},
+                 {s::Link1Id, 17},
+                 {s::FastReadDevice, 1},
+                 {s::FastReadStart, 300},
+                 {s::FastReadLength, 40},
+                 {s::Link2Baud, 2},
+                 {s::Link2Timeout, 90},
+                 {s::Link2Id, 33},
+                 {s::FocusColour, 0x123456},
+                 {s::IdMode, 1},
+                 {s::RegistersPerId, 7},
+                 {s::InitialPage, 12},
+                 {s::ScreenSaver, 30},
+                 {s::PageBackground, 0xABCDEF},
+                 {s::TextFont, 2},
+                 {s::TextBackground, 0x010203},
+                 {s::TextForeground, 0x0A0B0C},
+                 {s::PageRequestRegister, 2500},
+                 {s::CurrentPageRegister, 2600},
+                 {s::CanFunction, 2},
+                 {s::CanBaud, 5},
+                 {s::CanFrameFormat, 1},
+                 {s::CanFrameType, 1},
+                 {s::CanNodeId, 99},
+                 {s::CanNodeStart, 1},
+                 {s::CanTpdoInhibit, 1234},
+                 {s::ShareOwnId, 500},
+                 {s::ShareCode3, 0},
+                 {s::ShareCode4, 600},
+                 {s::ShareCode5, 700},
+                 {s::SlaveOwnId, 800},
+                 {s::SlaveCode6, 900}}) {
             set(st, setting, v);
         }
         st.setText(0, col::OrganText1, s::PasswordText, "9876");
@@ -66,18 +107,18 @@ TEST_F(SystemSetTest, EveryEntryOfTheThreeTabsRoundTrips)
     const auto db = protocolDb({});
     setEveryEntry();
     const auto expected = settingsBytes();
-    TSystemSetFor dialog(*store, nullptr, db);
-    dialog.load();
+    TSystemSetFor dialog(nullptr, db);
+    dialog.load(*store);
     newProject(*store, "1234"); // forget everything: only the controls hold the values now
-    ASSERT_TRUE(dialog.store());
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_TRUE(settingsBytes() == expected);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SystemSetTest, ControlsStoreIntoTheirEntries)
 {
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     control<QComboBox>(dialog, "ModelList")->setCurrentIndex(6);
     control<QComboBox>(dialog, "ProtocolList")->setCurrentIndex(3);
     control<QComboBox>(dialog, "CanBaudList")->setCurrentIndex(7);
@@ -85,7 +126,7 @@ TEST_F(SystemSetTest, ControlsStoreIntoTheirEntries)
     control<QSpinBox>(dialog, "ScreenSaverSpin")->setValue(0);
     control<QSpinBox>(dialog, "CanTpdoSpin")->setValue(4000);
     control<QLineEdit>(dialog, "PasswordEdit")->setText("55");
-    ASSERT_TRUE(dialog.store());
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::PanelModel), 6);
     EXPECT_EQ(get(*store, s::Link1Protocol), 3);
     EXPECT_EQ(get(*store, s::CanBaud), 7u);
@@ -93,8 +134,8 @@ TEST_F(SystemSetTest, ControlsStoreIntoTheirEntries)
     EXPECT_EQ(get(*store, s::ScreenSaver), 0u);
     EXPECT_EQ(get(*store, s::CanTpdoInhibit), 4000u);
     EXPECT_EQ(store->text(0, col::OrganText1, s::PasswordText), "55");
-    EXPECT_EQ(dialog.modelStatus(), " PNL-F(64*256)");
-    EXPECT_EQ(dialog.linkStatus(), QString::fromUtf8(" Proto3 ( 9600 偶数 7 b 1 b )"));
+    EXPECT_EQ(dialog.modelStatus(*store), " PNL-F(64*256)");
+    EXPECT_EQ(dialog.linkStatus(*store), QString::fromUtf8(" Proto3 ( 9600 偶数 7 b 1 b )"));
 }
 
 TEST_F(SystemSetTest, Rs232PortResetsTheIdModeAndRegistersPerId)
@@ -102,13 +143,13 @@ TEST_F(SystemSetTest, Rs232PortResetsTheIdModeAndRegistersPerId)
     set(*store, s::Link1Port, 1u);
     set(*store, s::IdMode, 1u);
     set(*store, s::RegistersPerId, 5u);
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     EXPECT_TRUE(control<QComboBox>(dialog, "IdModeList")->isEnabled());
     control<QComboBox>(dialog, "Link1PortList")->setCurrentIndex(0);
     control<QComboBox>(dialog, "Link2PortList")->setCurrentIndex(1);
     EXPECT_FALSE(control<QComboBox>(dialog, "IdModeList")->isEnabled());
-    ASSERT_TRUE(dialog.store());
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::IdMode), 0u);
     EXPECT_EQ(get(*store, s::RegistersPerId), 0u);
 }
@@ -116,25 +157,28 @@ TEST_F(SystemSetTest, Rs232PortResetsTheIdModeAndRegistersPerId)
 TEST_F(SystemSetTest, RegistersAreCutToTheProtocolsHighestAddress)
 {
     std::vector<std::vector<DeviceRow>> rows(11);
-    rows[10] = {{0, "DM", "4999", ""}, {0, "W", "99", ""}, {1, "R", "511", "0"}, {1, "C", "99", "0"}};
+    rows[10] = {
+        {0, "DM", "4999", ""}, {0, "W", "99", ""}, {1, "R", "511", "0"}, {1, "C", "99", "0"}};
     set(*store, s::PageRequestRegister, 5000u);
-    TSystemSetFor dialog(*store, nullptr, protocolDb(rows));
-    dialog.load();
-    ASSERT_TRUE(dialog.store());
+    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    dialog.load(*store);
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::PageRequestRegister), 4999u);
     EXPECT_EQ(control<QSpinBox>(dialog, "PageRequestSpin")->toolTip(), "0 ~ 4999");
-    EXPECT_EQ(control<QLabel>(dialog, "PageRequestLabel")->text(), QString::fromUtf8("寄存器号DM:"));
+    EXPECT_EQ(control<QLabel>(dialog, "PageRequestLabel")->text(),
+              QString::fromUtf8("寄存器号DM:"));
 }
 
 TEST_F(SystemSetTest, FastReadStartLeavesRoomForItsLength)
 {
     std::vector<std::vector<DeviceRow>> rows(11);
-    rows[10] = {{0, "D", "65000", ""}, {0, "R", "99", ""}, {1, "M", "511", "0"}, {1, "X", "99", "0"}};
+    rows[10] = {
+        {0, "D", "65000", ""}, {0, "R", "99", ""}, {1, "M", "511", "0"}, {1, "X", "99", "0"}};
     set(*store, s::FastReadLength, 200u);
     set(*store, s::FastReadStart, 64900u);
-    TSystemSetFor dialog(*store, nullptr, protocolDb(rows));
-    dialog.load();
-    ASSERT_TRUE(dialog.store());
+    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    dialog.load(*store);
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::FastReadStart), 64800u);
 }
 
@@ -149,12 +193,12 @@ TEST_F(SystemSetTest, SamePortForBothLinksStoresNothing)
         SCOPED_TRACE(c.name);
         messages.clear();
         const auto before = settingsBytes();
-        TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-        dialog.load();
+        TSystemSetFor dialog(nullptr, protocolDb({}));
+        dialog.load(*store);
         control<QComboBox>(dialog, "ModelList")->setCurrentIndex(3);
         control<QComboBox>(dialog, "Link1PortList")->setCurrentIndex(c.link1);
         control<QComboBox>(dialog, "Link2PortList")->setCurrentIndex(c.link2);
-        EXPECT_FALSE(dialog.store());
+        EXPECT_FALSE(confirmAndStore(dialog));
         EXPECT_TRUE(settingsBytes() == before);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text,
@@ -176,11 +220,12 @@ TEST_F(SystemSetTest, TextFieldRangeChecks)
         {"id empty", "Link2IdEdit", "", "0", {}},
         {"id in range", "Link1IdEdit", "255", "255", {}},
         {"time-out zero", "Link1TimeoutEdit", "0", "255", QString::fromUtf8("Set Range: 1-255 ！")},
-        {"time-out above 255", "Link2TimeoutEdit", "999", "255", QString::fromUtf8("Set Range: 1-255 ！")},
+        {"time-out above 255", "Link2TimeoutEdit", "999", "255",
+         QString::fromUtf8("Set Range: 1-255 ！")},
         {"time-out empty", "Link1TimeoutEdit", "", "1", {}},
     };
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
@@ -206,11 +251,12 @@ TEST_F(SystemSetTest, TextFieldRangeChecks)
 TEST_F(SystemSetTest, ProtocolIndexThreeReadsTableNo4)
 {
     std::vector<std::vector<DeviceRow>> rows(4);
-    rows[3] = {{0, "ZW", "3000", ""}, {0, "ZV", "99", ""}, {1, "ZB", "255", "0"}, {1, "ZC", "99", "15"}};
+    rows[3] = {
+        {0, "ZW", "3000", ""}, {0, "ZV", "99", ""}, {1, "ZB", "255", "0"}, {1, "ZC", "99", "15"}};
     set(*store, s::Link1Protocol, std::uint16_t{3});
-    TSystemSetFor dialog(*store, nullptr, protocolDb(rows));
-    dialog.load();
-    ASSERT_TRUE(dialog.store());
+    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    dialog.load(*store);
+    ASSERT_TRUE(confirmAndStore(dialog));
     ASSERT_FALSE(dialog.deviceLists().link1.W_DeviceName.empty());
     EXPECT_EQ(dialog.deviceLists().link1.W_DeviceName[0], "ZW");
     EXPECT_EQ(dialog.deviceLists().link1.B_DeviceBit[1], "15");
@@ -219,8 +265,8 @@ TEST_F(SystemSetTest, ProtocolIndexThreeReadsTableNo4)
 
 TEST_F(SystemSetTest, EnablingRules)
 {
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     auto *fastWrite = control<QCheckBox>(dialog, "FastWriteCheck");
     auto *length = control<QSpinBox>(dialog, "FastWriteLengthSpin");
     fastWrite->setChecked(true);
@@ -242,7 +288,9 @@ TEST_F(SystemSetTest, EnablingRules)
     EXPECT_FALSE(control<QSpinBox>(dialog, "AdRegisterSpin")->isEnabled());
     control<QComboBox>(dialog, "AdInputList")->setCurrentIndex(2);
     control<QSpinBox>(dialog, "AdRegisterSpin")->setValue(100);
-    EXPECT_TRUE(control<QComboBox>(dialog, "AdInputList")->toolTip().startsWith(QString::fromUtf8("D100=AD1采样值\nD101=AD2采样值")));
+    EXPECT_TRUE(control<QComboBox>(dialog, "AdInputList")
+                    ->toolTip()
+                    .startsWith(QString::fromUtf8("D100=AD1采样值\nD101=AD2采样值")));
 
     control<QComboBox>(dialog, "DefaultKindList")->setCurrentIndex(1);
     EXPECT_EQ(control<QLabel>(dialog, "FastReadLabel")->text(), QString::fromUtf8("快速读取区R:"));
@@ -254,8 +302,8 @@ TEST_F(SystemSetTest, EnablingRules)
 TEST_F(SystemSetTest, CancelLeavesTheSettingsUnchanged)
 {
     const auto before = settingsBytes();
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     control<QComboBox>(dialog, "ModelList")->setCurrentIndex(5);
     control<QSpinBox>(dialog, "CanNodeIdSpin")->setValue(7);
     control<QComboBox>(dialog, "Link1PortList")->setCurrentIndex(0);
@@ -267,8 +315,8 @@ TEST_F(SystemSetTest, MissingProtocolTableIsADatabaseError)
 {
     set(*store, s::Link1Protocol, std::uint16_t{40});
     const auto before = settingsBytes();
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    EXPECT_THROW(dialog.load(), DbError);
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    EXPECT_THROW(dialog.load(*store), DbError);
     EXPECT_TRUE(settingsBytes() == before);
 }
 
@@ -281,10 +329,10 @@ namespace {
 TEST_F(SystemSetTest, ListWithoutSelectionKeepsItsStoredIndex)
 {
     // The default kind 8 of a new project: the protocol offers only two word devices.
-    TSystemSetFor dialog(*store, nullptr, protocolDb({}));
-    dialog.load();
+    TSystemSetFor dialog(nullptr, protocolDb({}));
+    dialog.load(*store);
     EXPECT_EQ(control<QComboBox>(dialog, "DefaultKindList")->currentIndex(), -1);
-    ASSERT_TRUE(dialog.store());
+    ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::FastReadDevice), 8u);
 }
 

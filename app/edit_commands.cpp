@@ -1,0 +1,67 @@
+#include "app/edit_commands.h"
+
+#include "app/main_window.h"
+#include "editor/structure_page.h"
+#include "ui/wait_cursor.h"
+
+#include <QAction>
+
+namespace atelion {
+
+EditCommands::EditCommands(TMainFrm &frame) : m_frame(frame)
+{
+    m_frame.bind("UndoItem", [this] { undo(); });
+    m_frame.bind("RedoItem", [this] { redo(); });
+    m_frame.project().addObserver(this);
+}
+
+EditCommands::~EditCommands()
+{
+    m_frame.project().removeObserver(this);
+}
+
+void EditCommands::undo()
+{
+    restore([](TMainFrm &f, int page) { return f.project().undo(page); });
+}
+
+void EditCommands::redo()
+{
+    restore([](TMainFrm &f, int page) { return f.project().redo(page); });
+}
+
+void EditCommands::restore(bool (*step)(TMainFrm &, int page))
+{
+    TStructureP *editor = m_frame.activeEditor();
+    if (!editor) {
+        return;
+    }
+    {
+        const WaitCursor wait;
+        // The editor redraws and deselects when the project editor reports the restored page.
+        step(m_frame, editor->pageNumber());
+    }
+    updateEnabling();
+}
+
+void EditCommands::updateEnabling()
+{
+    const TStructureP *editor = m_frame.activeEditor();
+    const int page = editor ? editor->pageNumber() : 0;
+    const bool open = m_frame.projectOpen();
+    m_frame.action("UndoItem")->setEnabled(open && editor && m_frame.project().canUndo(page));
+    m_frame.action("RedoItem")->setEnabled(open && editor && m_frame.project().canRedo(page));
+}
+
+void EditCommands::pageChanged(int, unsigned)
+{
+    // Enabled at once instead of at the next tick of the one-second timer.
+    updateEnabling();
+}
+
+void EditCommands::projectReloaded()
+{
+    updateEnabling();
+}
+
+} // namespace atelion

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+
+// The file commands of the main window: start-up, New, Open, Save, Save As, the recent file,
+// the example library, automatic save, the save and backup settings, and the program
+// configuration read at start and written at the end.
+namespace atelion {
+
+inline constexpr const char *kOpenHandOff = "Vexmor .OpenFileName:=";
+inline constexpr const char *kNewHandOff = "Vexmor .New.FileName:=QVP1.QV3";
+inline constexpr const char *kHandOffAnswer = "OK";
+
+class TForSav;
+class TForStart;
+class TMainFrm;
+
+class FileCommands
+{
+public:
+    explicit FileCommands(TMainFrm &frame);
+    ~FileCommands();
+    FileCommands(const FileCommands &) = delete;
+    FileCommands &operator=(const FileCommands &) = delete;
+
+    // Configuration, stale temporary files, then the project named by `arguments`, the one
+    // handed over through the clipboard, or the start screen.
+    void startUp(const QStringList &arguments);
+    void readConfiguration();
+    void writeConfiguration();
+
+    void FileNew();
+    void FileOpen();
+    // True when the project file was written.
+    bool FileSave();
+    void FileSaveAs();
+    void LastFileOpen();
+    void OpenExample();
+    void SaveBackupSettings();
+    void autoSaveTick();
+    void showStartScreen();
+    // Closing the window: asks to save a modified project or confirms the exit, then writes
+    // the configuration. False when the window stays open.
+    bool confirmClose();
+
+    bool autoSaveTimerActive() const;
+    int autoSaveInterval() const;
+    TForSav *saveBackupDialog() const { return m_saveBackup; }
+    TForStart *startScreen() const { return m_start; }
+
+private:
+    void handOffToNewInstance(const QString &clipboardText);
+    bool askReplaceExisting(const QString &path);
+    bool chooseSaveTarget();
+    void removeTemporaryFiles(bool includingClipboardFile);
+    void applyAutoSaveTimer(bool start);
+
+    TMainFrm &m_frame;
+    QString m_previousFileName;
+    QString m_commandLine;
+    QString m_openProposal;
+    QString m_startupLastCaption;
+    bool m_saveAsPending = false;
+    bool m_openRequest = false;
+    bool m_saving = false;
+    QTimer *m_saveTimer = nullptr;
+    TForSav *m_saveBackup = nullptr;
+    TForStart *m_start = nullptr;
+};
+
+} // namespace atelion

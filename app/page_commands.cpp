@@ -1,0 +1,355 @@
+#include "app/page_commands.h"
+
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/new_page_dialog.h"
+#include "app/organ_tools.h"
+#include "editor/structure_page.h"
+#include "model/project_file.h"
+#include "ui/icons.h"
+#include "ui/message_box.h"
+#include "ui/ui_hooks.h"
+#include "ui/ui_text.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace atelion {
+namespace {
+
+constexpr int kImageRole = Qt::UserRole;
+constexpr int kFirstReservedTarget = 241;
+constexpr int kFirstSystemPage = 250;
+
+struct SystemPageText
+{
+    const char *zh;
+    const char *en;
+};
+// Jump targets 250..255: the panel's own pages.
+constexpr SystemPageText kSystemPages[] = {
+    {"250: 密码输入画面", "250: Password input Window"},
+    {"251: 报警记录画面", "251: Alarm record Window"},
+    {"252: 系统画面", "252: System Window"},
+    {"253: 系统语言画面", "253: Language Window"},
+    {"254: 系统保留", "254: Sys.Reserve"},
+    {"255: 系统保留", "255: Sys.Reserve"},
+};
+
+QIcon nodeIcon(int image)
+{
+    switch (image) {
+    case tree_image::Root:
+        return glyphIcon(QStringLiteral("工"), QColor(0x37, 0x47, 0x4f), 16);
+    case tree_image::SystemSetup:
+        return glyphIcon(QStringLiteral("设"), QColor(0x6a, 0x1b, 0x9a), 16);
+    case tree_image::AlarmSetup:
+        return glyphIcon(QStringLiteral("警"), QColor(0xc6, 0x28, 0x28), 16);
+    case tree_image::ClockMacro:
+        return glyphIcon(QStringLiteral("宏"), QColor(0xef, 0x6c, 0x00), 16);
+    case tree_image::PageGroup:
+        return glyphIcon(QStringLiteral("画"), QColor(0x15, 0x65, 0xc0), 16);
+    default:
+        break;
+    }
+    QIcon icon = glyphIcon(QString(), QColor(0x90, 0xa4, 0xae), 16);
+    // The selected page shows its own image.
+    icon.addPixmap(glyphIcon(QString(), QColor(0x15, 0x65, 0xc0), 16).pixmap(16), QIcon::Selected);
+    return icon;
+}
+
+QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &text, int image)
+{
+    auto *item = new QTreeWidgetItem(parent, QStringList(text));
+    item->setData(0, kImageRole, image);
+    item->setIcon(0, nodeIcon(image));
+    return item;
+}
+
+// The page number at the start of a node text or caption, or 0.
+int pageOfText(const QString &text)
+{
+    bool ok = false;
+    const int n = text.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+    return ok ? n : 0;
+}
+
+int nodeRole(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kImageRole).toInt() : -1;
+}
+
+} // namespace
+
+PageCommands::PageCommands(TMainFrm &frame) : m_frame(frame), m_newPage(new TNpagefor(&frame))
+{
+    TMainFrm &f = m_frame;
+    f.bind("NewPageItem", [this] { NewPage(); });
+    f.bind("TreeNewItem", [this] { NewPage(); });
+    f.bind("DeletePageItem", [this] { DeletePage(false); });
+    f.bind("TreeDeleteItem", [this] { DeletePage(true); });
+    f.bind("TreeCutItem", [this] { CutPage(); });
+    for (const auto &tools : {std::span<const OrganToolItem>(kDrawTools),
+                              std::span<const OrganToolItem>(kOrganTools)}) {
+        for (const OrganToolItem &t : tools) {
+            f.bind(t.name, [this, code = t.code] { selectOrganTool(code); });
+        }
+    }
+    QTreeWidget *tree = f.pageTree();
+    QObject::connect(tree, &QTreeWidget::itemClicked, &f,
+                     [this](QTreeWidgetItem *item) { treeNodeClicked(item); });
+    QObject::connect(tree, &QTreeWidget::customContextMenuRequested, &f,
+                     [this](const QPoint &pos) { treeContextMenu(pos); });
+    QObject::connect(f.mdiArea(), &QMdiArea::subWindowActivated, &f, [](QMdiSubWindow *w) {
+        if (auto *editor = w ? qobject_cast<TStructureP *>(w->widget()) : nullptr) {
+            editor->activate();
+        }
+    });
+}
+
+PageCommands::~PageCommands() = default;
+
+TStructureP *PageCommands::findEditor(const QString &caption) const
+{
+    for (TStructureP *editor : m_frame.editors()) {
+        if (editor->caption() == caption) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+QMdiSubWindow *PageCommands::subWindowOf(const TStructureP *editor) const
+{
+    for (QMdiSubWindow *w : m_frame.mdiArea()->subWindowList()) {
+        if (w->widget() == editor) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+TStructureP *PageCommands::openEditor(int page)
+{
+    m_frame.state().CurrentPage = page;
+    TStructureP *editor = TStructureP::FormCreate(m_frame.project(), m_frame.state(), &m_frame);
+    if (!editor) {
+        return nullptr;
+    }
+    QMdiArea *mdi = m_frame.mdiArea();
+    QMdiSubWindow *window = mdi->addSubWindow(editor);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(nodeIcon(tree_image::Page));
+    QObject::connect(editor, &TStructureP::activated, &m_frame,
+                     [this](int p, const QString &caption) { editorActivated(p, caption); });
+    QObject::connect(editor, &TStructureP::pointerMoved, &m_frame, [this](int x, int y) {
+        m_frame.setStatusText(3, QStringLiteral(" X: %1  Y: %2").arg(x).arg(y));
+    });
+    const auto later = [this](const char *zh, const char *en) {
+        return [this, zh, en] { m_frame.notAvailable(uiText(zh, en)); };
+    };
+    QObject::connect(editor, &TStructureP::pageAttributesRequested, &m_frame,
+                     later("属性", "Attribute"));
+    QObject::connect(editor, &TStructureP::pasteRequested, &m_frame, later("粘贴", "Paste"));
+    QObject::connect(editor, &TStructureP::registerLookupRequested, &m_frame,
+                     later("寄存器查找", "Register Search"));
+    QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
+                     later("批量修改", "Bulk changes"));
+    window->adjustSize();
+    window->show();
+    mdi->setActiveSubWindow(window);
+    if (m_frame.activeEditor() != editor) {
+        editor->activate(); // the area does not activate while it is hidden
+    }
+    return editor;
+}
+
+void PageCommands::editorActivated(int page, const QString &caption)
+{
+    m_frame.state().CurrentPage = page;
+    QTreeWidget *tree = m_frame.pageTree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (nodeRole(*it) == tree_image::Page && (*it)->text(0) == caption) {
+            tree->setCurrentItem(*it);
+            break;
+        }
+    }
+}
+
+void PageCommands::PageCountRefresh()
+{
+    m_jumpList.clear();
+    m_jumpList << uiText("当前页", "Current page");
+
+    QTreeWidget *tree = m_frame.pageTree();
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, QStringList(uiText("工程", "Project")));
+    root->setData(0, kImageRole, tree_image::Root);
+    root->setIcon(0, nodeIcon(tree_image::Root));
+    addNode(root, uiText("系统设置", "System Setup"), tree_image::SystemSetup);
+    addNode(root, uiText("报警设置", "Alarm Setup"), tree_image::AlarmSetup);
+    addNode(root, uiText("Clock宏", "ClockMacro"), tree_image::ClockMacro);
+    QTreeWidgetItem *group = addNode(root, uiText("画面", "Window"), tree_image::PageGroup);
+
+    int count = 0;
+    for (int n = 1; n <= kMaxPage; ++n) {
+        if (!m_frame.store().IsPageUsed(n)) {
+            m_jumpList << QString::number(n) + QStringLiteral(": ÷÷÷÷÷÷");
+            continue;
+        }
+        ++count;
+        const QString caption = TStructureP::captionOf(m_frame.store(), n);
+        if (n == m_frame.state().CurrentPage) {
+            if (TStructureP *editor = findEditor(caption)) {
+                m_frame.mdiArea()->setActiveSubWindow(subWindowOf(editor));
+            } else {
+                openEditor(n);
+            }
+        }
+        m_jumpList << fromGbk(m_frame.store().pageAttr(n, attr::Number)) + QStringLiteral(": ") +
+                          fromGbk(m_frame.store().pageAttr(n, attr::Name));
+        addNode(group, caption, tree_image::Page);
+    }
+    tree->expandAll();
+    if (TStructureP *editor = m_frame.activeEditor()) {
+        editor->activate();
+    }
+    for (int n = kFirstReservedTarget; n < kFirstSystemPage; ++n) {
+        m_jumpList << QString::number(n) + uiText(": 系统保留", ": Sys.Reserve");
+    }
+    for (const SystemPageText &t : kSystemPages) {
+        m_jumpList << uiText(t.zh, t.en);
+    }
+    m_frame.pageTabs()->setTabText(0,
+                                   uiText(" 画面数: ", " Window sum: ") + QString::number(count));
+    // The jump list goes to the page attributes and function key dialogs once they exist.
+    // Save follows the project editor's modified state: a refresh by itself changes nothing.
+}
+
+void PageCommands::NewPage()
+{
+    if (!m_frame.projectOpen()) {
+        return;
+    }
+    m_newPage->load(m_frame.store(), m_frame.state().CurrentPage);
+    if (runDialog(*m_newPage) != QDialog::Accepted) {
+        return;
+    }
+    NewPageChoice choice;
+    m_newPage->store(choice);
+    m_frame.state().CurrentPage = choice.number;
+    PageEdit edit = m_frame.project().editPage(choice.number);
+    edit.store().InitPage(choice.number, toGbk(choice.name));
+    // The page list follows the notification and opens the new page's editor.
+    edit.commit(page_change::Created);
+}
+
+void PageCommands::closeEditorsOfPage(int page)
+{
+    for (TStructureP *editor : m_frame.editors()) {
+        if (editor->pageNumber() == page) {
+            if (QMdiSubWindow *w = subWindowOf(editor)) {
+                w->close();
+            }
+        }
+    }
+}
+
+void PageCommands::DeletePage(bool fromTree)
+{
+    const QTreeWidgetItem *selected = m_frame.pageTree()->currentItem();
+    const int role = nodeRole(selected);
+    if (!m_frame.projectOpen() || role == tree_image::Root || role == tree_image::PageGroup) {
+        return;
+    }
+    // The page deleted and the editor closed are the same page.
+    const int page = fromTree && role == tree_image::Page ? pageOfText(selected->text(0))
+                                                          : m_frame.state().CurrentPage;
+    if (!m_frame.store().IsPageUsed(page)) {
+        return;
+    }
+    if (showMessage(&m_frame,
+                    uiText("您确定删除该画面 ？", "Are you sure you want to delete this window?"),
+                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    closeEditorsOfPage(page);
+    m_frame.state().CurrentPage = 0;
+    PageEdit edit = m_frame.project().editPage(page);
+    edit.store().RemovePage(page);
+    edit.commit(page_change::Removed);
+}
+
+void PageCommands::CutPage()
+{
+    // Cutting removes the page only after it is on the page clipboard; until that clipboard
+    // exists, removing it would lose the page.
+    m_frame.notAvailable(uiText("剪切", "Cut"));
+}
+
+void PageCommands::treeNodeClicked(QTreeWidgetItem *item)
+{
+    switch (nodeRole(item)) {
+    case tree_image::SystemSetup:
+        m_frame.action("WorkParamItem")->trigger();
+        return;
+    case tree_image::AlarmSetup:
+        m_frame.action("AlarmItem")->trigger();
+        return;
+    case tree_image::ClockMacro:
+        m_frame.action("MacroItem")->trigger();
+        return;
+    case tree_image::Page:
+        break;
+    default:
+        return;
+    }
+    LookupFrmShow(item->text(0), -1);
+}
+
+void PageCommands::LookupFrmShow(const QString &caption, int /*slot*/)
+{
+    if (TStructureP *editor = findEditor(caption)) {
+        m_frame.mdiArea()->setActiveSubWindow(subWindowOf(editor));
+        editor->deselectAll();
+        return;
+    }
+    const int page = pageOfText(caption);
+    if (m_frame.store().IsPageUsed(page)) {
+        openEditor(page);
+    }
+}
+
+void PageCommands::treeContextMenu(const QPoint &pos)
+{
+    QTreeWidgetItem *item = m_frame.pageTree()->itemAt(pos);
+    if (!item) {
+        return;
+    }
+    m_frame.pageTree()->setCurrentItem(item);
+    const int role = nodeRole(item);
+    if (role == tree_image::PageGroup) {
+        m_frame.menu("TreeGroupMenu")->exec(m_frame.pageTree()->viewport()->mapToGlobal(pos));
+    } else if (role == tree_image::Page) {
+        treeNodeClicked(item);
+        m_frame.menu("TreePageMenu")->exec(m_frame.pageTree()->viewport()->mapToGlobal(pos));
+    }
+}
+
+void PageCommands::selectOrganTool(int code)
+{
+    if (code == kPictureOrgan &&
+        m_frame.projectFileName() == QString::fromLatin1(kUntitledProjectName)) {
+        // Pictures live in the project's picture database, which needs a project file.
+        showMessage(&m_frame, uiText(" 请先保存此新工程 ！", " Please save this new project!"));
+        m_frame.files().FileSave();
+        return;
+    }
+    m_frame.state().OrganTool = code;
+}
+
+} // namespace atelion

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/message.h"
+
+#include <Qt>
+
+// How the editor looks: toolbars and status bar shown or hidden, toolbar style, grid, font
+// optimisation, the bit display state, the interface language and the arrangement of the
+// page editors.
+namespace atelion {
+
+class TMainFrm;
+
+class ViewCommands
+{
+public:
+    explicit ViewCommands(TMainFrm &frame);
+
+    void setGridShown(bool shown);
+    void setFontOptimisation(bool on);
+    void setLanguage(Language language);
+    void tileEditors(Qt::Orientation orientation);
+    // The view menu's check marks follow the toolbars' visibility.
+    void updateBarCheckMarks();
+
+private:
+    void setToolButtonStyle(Qt::ToolButtonStyle style);
+    void bindBarToggle(const char *item, const std::initializer_list<const char *> &bars);
+    void retranslateComposedTexts();
+
+    TMainFrm &m_frame;
+};
+
+} // namespace atelion

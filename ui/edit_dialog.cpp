@@ -1,0 +1,44 @@
+#include "ui/edit_dialog.h"
+
+#include "ui/message_box.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace atelion {
+namespace {
+
+// Brings every tab page between the dialog and `field` to the front.
+void reveal(QWidget *field)
+{
+    for (QWidget *w = field; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
+            stack->setCurrentWidget(w);
+        }
+    }
+}
+
+} // namespace
+
+bool EditDialog::confirm()
+{
+    const std::optional<Refusal> refusal = validate();
+    if (!refusal) {
+        return true;
+    }
+    showMessage(this, refusal->message);
+    if (QWidget *field = refusal->field) {
+        reveal(field);
+        field->setFocus();
+    }
+    return false;
+}
+
+void EditDialog::accept()
+{
+    if (confirm()) {
+        QDialog::accept();
+    }
+}
+
+} // namespace atelion
