@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
@@ -65,9 +66,24 @@ FileCommands::FileCommands(TMainFrm &frame)
     frame.bind("ExampleOpenItem", [this] { OpenExample(); });
     frame.bind("FileExitItem", [this] { m_frame.close(); });
     frame.bind("SaveBackupItem", [this] { SaveBackupSettings(); });
+    deferWindow(QStringLiteral("ForStart"));
 }
 
 FileCommands::~FileCommands() = default;
+
+TForStart *FileCommands::startScreen()
+{
+    if (!m_start) {
+        m_start = new TForStart(&m_frame);
+        m_frame.view().translateNewWindow();
+    }
+    return m_start;
+}
+
+bool FileCommands::startScreenShown() const
+{
+    return m_start && m_start->isVisible();
+}
 
 bool FileCommands::autoSaveTimerActive() const
 {
@@ -427,10 +443,11 @@ void FileCommands::autoSaveTick()
 void FileCommands::showStartScreen()
 {
     const QString caption = m_frame.action("LastFileOpenItem")->text();
-    m_start->setLastFile(caption.mid(kRecentPrefix.size()));
-    m_start->button(TForStart::Choice::LastFile)->setEnabled(caption.size() > kRecentPrefix.size());
-    runDialog(*m_start);
-    switch (m_start->choice()) {
+    TForStart *start = startScreen();
+    start->setLastFile(caption.mid(kRecentPrefix.size()));
+    start->button(TForStart::Choice::LastFile)->setEnabled(caption.size() > kRecentPrefix.size());
+    runDialog(*start);
+    switch (start->choice()) {
     case TForStart::Choice::NewFile:
         FileNew();
         break;

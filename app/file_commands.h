@@ -49,7 +49,9 @@ public:
     bool autoSaveTimerActive() const;
     int autoSaveInterval() const;
     TForSav *saveBackupDialog() const { return m_saveBackup; }
-    TForStart *startScreen() const { return m_start; }
+    // Made on first use: most starts open a project and never show it.
+    TForStart *startScreen();
+    bool startScreenShown() const;
 
 private:
     void handOffToNewInstance(const QString &clipboardText);

@@ -270,12 +270,22 @@ void access(const Target &t, const std::string &property, QString *read, const Q
     }
 }
 
+QStringList &deferredWindows()
+{
+    static QStringList names;
+    return names;
+}
+
 void walk(const std::vector<std::string> &path, QString *read, const QString *write)
 {
     if (path.size() < 2) {
         fail("The key names no property");
     }
-    QObject *object = findWindow(QString::fromStdString(path.front()));
+    const QString window = QString::fromStdString(path.front());
+    QObject *object = findWindow(window);
+    if (!object && write && deferredWindows().contains(window)) {
+        return; // applied when the window is made
+    }
     if (!object) {
         fail("Window \"" + path.front() + "\" does not exist");
     }
@@ -314,6 +324,13 @@ void applyLanguageLines(const std::vector<LanguageLine> &lines)
         } catch (const LanguageError &e) {
             throw LanguageError("Line " + std::to_string(line.lineNumber) + ": " + e.what());
         }
+    }
+}
+
+void deferWindow(const QString &objectName)
+{
+    if (!deferredWindows().contains(objectName)) {
+        deferredWindows() << objectName;
     }
 }
 

@@ -19,6 +19,10 @@ namespace atelion {
 void applyLanguageLines(const std::vector<LanguageLine> &lines);
 void applyLanguageFile(const std::filesystem::path &file);
 
+// Windows that are made on first use: until they exist, the lines that name them are skipped
+// (applyLanguageFile again once such a window is made).
+void deferWindow(const QString &objectName);
+
 // The current value of the text a key names (a list as its lines joined with "\n" pieces).
 // Throws LanguageError like applying does.
 QString languageValue(const QString &key);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/startup_hooks.h"
 #include "ui/application_setup.h"
+#include "ui/icons.h"
 
 #include <QApplication>
 
@@ -12,5 +13,7 @@ int main(int argc, char *argv[])
     window.show();
     window.startUp(QApplication::arguments().mid(1));
     atelion::installStartupHooks(window);
-    return app.exec();
+    const int status = app.exec();
+    atelion::saveGlyphIconCache();
+    return status;
 }

@@ -1,10 +1,14 @@
 #include "app/parameter_commands.h"
 
+#include "app/language_applier.h"
 #include "app/main_window.h"
+#include "app/view_commands.h"
 #include "model/record_db.h"
+#include "params/register_limits.h"
 #include "params/ui/alarm_set_dialog.h"
 #include "params/ui/com_port_dialog.h"
 #include "params/ui/key_led_dialog.h"
+#include "params/ui/parameter_lists.h"
 #include "params/ui/system_set_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
@@ -13,41 +17,79 @@
 
 namespace atelion {
 
-ParameterCommands::ParameterCommands(TMainFrm &frame)
-    : m_frame(frame), m_systemSet(new TSystemSetFor(&frame)),
-      m_keyLed(new TForKeyLed(m_systemSet->deviceLists(), &frame)),
-      m_alarmSet(new TAlarmSetFrm(m_systemSet->deviceLists(), &frame)),
-      m_comPort(new TsetCOMpro(&frame))
+ParameterCommands::ParameterCommands(TMainFrm &frame) : m_frame(frame)
 {
     frame.bind("WorkParamItem", [this] { WorkParameters(); });
     frame.bind("KeyboardItem", [this] { KeyLedSettings(); });
     frame.bind("AlarmItem", [this] { AlarmSettings(); });
     frame.bind("PortSetItem", [this] { DownloadPortSettings(); });
-    QObject::connect(m_systemSet, &TSystemSetFor::applyRequested, &frame, [this] {
-        if (m_systemSet->confirm()) {
-            storeWorkParameters();
-        }
-    });
+    for (const char *window : {"SystemSetFor", "ForKeyLed", "AlarmSetFrm", "setCOMpro"}) {
+        deferWindow(QString::fromLatin1(window));
+    }
 }
 
 ParameterCommands::~ParameterCommands() = default;
 
+template <typename Dialog> Dialog *ParameterCommands::made(Dialog *dialog)
+{
+    m_frame.view().translateNewWindow();
+    return dialog;
+}
+
+TSystemSetFor *ParameterCommands::systemSetDialog()
+{
+    if (!m_systemSet) {
+        m_systemSet = made(new TSystemSetFor(m_lists, &m_frame));
+        QObject::connect(m_systemSet, &TSystemSetFor::applyRequested, &m_frame, [this] {
+            if (m_systemSet->confirm()) {
+                storeWorkParameters();
+            }
+        });
+    }
+    return m_systemSet;
+}
+
+TForKeyLed *ParameterCommands::keyLedDialog()
+{
+    if (!m_keyLed) {
+        m_keyLed = made(new TForKeyLed(m_lists, &m_frame));
+    }
+    return m_keyLed;
+}
+
+TAlarmSetFrm *ParameterCommands::alarmDialog()
+{
+    if (!m_alarmSet) {
+        m_alarmSet = made(new TAlarmSetFrm(m_lists, &m_frame));
+    }
+    return m_alarmSet;
+}
+
+TsetCOMpro *ParameterCommands::comPortDialog()
+{
+    if (!m_comPort) {
+        m_comPort = made(new TsetCOMpro(&m_frame));
+    }
+    return m_comPort;
+}
+
 bool ParameterCommands::WorkParameters()
 {
+    TSystemSetFor *dialog = systemSetDialog();
     try {
-        m_systemSet->load(m_frame.store());
+        dialog->load(m_frame.store());
     } catch (const DbError &e) {
         showMessage(&m_frame, QString::fromStdString(e.what()));
         return false;
     }
-    return runDialog(*m_systemSet) == QDialog::Accepted && storeWorkParameters();
+    return runDialog(*dialog) == QDialog::Accepted && storeWorkParameters();
 }
 
 bool ParameterCommands::storeWorkParameters()
 {
     SettingsEdit edit = m_frame.project().editSettings();
     try {
-        m_systemSet->store(edit.store());
+        systemSetDialog()->store(edit.store());
     } catch (const DbError &e) {
         // Dropping the scope puts back every value stored before the failure.
         showMessage(&m_frame, QString::fromStdString(e.what()));
@@ -60,29 +102,32 @@ bool ParameterCommands::storeWorkParameters()
 
 void ParameterCommands::KeyLedSettings()
 {
-    m_keyLed->load(m_frame.store());
-    if (runDialog(*m_keyLed) == QDialog::Accepted) {
+    TForKeyLed *dialog = keyLedDialog();
+    dialog->load(m_frame.store());
+    if (runDialog(*dialog) == QDialog::Accepted) {
         SettingsEdit edit = m_frame.project().editSettings();
-        m_keyLed->store(edit.store());
+        dialog->store(edit.store());
         edit.commit();
     }
 }
 
 void ParameterCommands::AlarmSettings()
 {
-    m_alarmSet->load(m_frame.store());
-    if (runDialog(*m_alarmSet) == QDialog::Accepted) {
+    TAlarmSetFrm *dialog = alarmDialog();
+    dialog->load(m_frame.store());
+    if (runDialog(*dialog) == QDialog::Accepted) {
         SettingsEdit edit = m_frame.project().editSettings();
-        m_alarmSet->store(edit.store());
+        dialog->store(edit.store());
         edit.commit();
     }
 }
 
 void ParameterCommands::DownloadPortSettings()
 {
-    m_comPort->load(m_frame.config().comPort);
-    if (runDialog(*m_comPort) == QDialog::Accepted) {
-        m_comPort->store(m_frame.config().comPort);
+    TsetCOMpro *dialog = comPortDialog();
+    dialog->load(m_frame.config().comPort);
+    if (runDialog(*dialog) == QDialog::Accepted) {
+        dialog->store(m_frame.config().comPort);
         m_frame.setStatusText(2, TsetCOMpro::statusText(m_frame.config().comPort));
     }
 }
@@ -91,7 +136,11 @@ void ParameterCommands::reloadDeviceLists()
 {
     SettingsEdit edit = m_frame.project().editSettings();
     try {
-        m_systemSet->ProInitialize(edit.store());
+        if (m_systemSet) {
+            m_systemSet->ProInitialize(edit.store()); // its lists and limits follow
+        } else {
+            m_lists = atelion::reloadDeviceLists(edit.store());
+        }
     } catch (const DbError &e) {
         showMessage(&m_frame, QString::fromStdString(e.what()));
         return;
@@ -106,8 +155,8 @@ void ParameterCommands::reloadDeviceLists()
 
 void ParameterCommands::showLinkStatus()
 {
-    m_frame.setStatusText(1, m_systemSet->modelStatus(m_frame.store()));
-    m_frame.setStatusText(2, m_systemSet->linkStatus(m_frame.store()));
+    m_frame.setStatusText(1, parameter_lists::modelStatus(m_frame.store()));
+    m_frame.setStatusText(2, parameter_lists::linkStatus(m_frame.store(), m_lists));
 }
 
 } // namespace atelion

@@ -1,8 +1,10 @@
 #pragma once
 
-// The main window's side of the working parameters: the dialogs live as long as the window,
-// the working-parameters dialog holds the program's current device lists, and every store
-// goes through one settings scope of the project editor.
+#include "params/device_lists.h"
+
+// The main window's side of the working parameters: the program's current device lists, the
+// dialogs (made on first use, then kept as long as the window), and every store through one
+// settings scope of the project editor.
 namespace atelion {
 
 class TAlarmSetFrm;
@@ -28,16 +30,20 @@ public:
     // shown and leaves the lists as they were.
     void reloadDeviceLists();
 
-    TSystemSetFor *systemSetDialog() const { return m_systemSet; }
-    TForKeyLed *keyLedDialog() const { return m_keyLed; }
-    TAlarmSetFrm *alarmDialog() const { return m_alarmSet; }
-    TsetCOMpro *comPortDialog() const { return m_comPort; }
+    const DeviceLists &deviceLists() const { return m_lists; }
+    TSystemSetFor *systemSetDialog();
+    TForKeyLed *keyLedDialog();
+    TAlarmSetFrm *alarmDialog();
+    TsetCOMpro *comPortDialog();
 
 private:
+    // Every dialog made after the start speaks the interface language too.
+    template <typename Dialog> Dialog *made(Dialog *dialog);
     bool storeWorkParameters();
     void showLinkStatus();
 
     TMainFrm &m_frame;
+    DeviceLists m_lists;
     TSystemSetFor *m_systemSet = nullptr;
     TForKeyLed *m_keyLed = nullptr;
     TAlarmSetFrm *m_alarmSet = nullptr;

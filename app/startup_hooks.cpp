@@ -23,7 +23,7 @@ constexpr int kSettleMilliseconds = 800; // the start screen's opening animation
 bool startUpComplete(TMainFrm &window)
 {
     return (window.projectOpen() && window.activeEditor() != nullptr) ||
-           window.files().startScreen()->isVisible();
+           window.files().startScreenShown();
 }
 
 void takeScreenshot(TMainFrm &window, const QString &file)

@@ -136,13 +136,27 @@ void ViewCommands::setLanguage(Language language)
     m_frame.action("EnglishItem")->setChecked(english);
     m_frame.config().chinese = !english;
     setUiLanguage(language);
-    const char *file = english ? kEnglishLanguageFile : kChineseLanguageFile;
+    m_languageApplied = true;
+    applyCurrentLanguageFile();
+    retranslateComposedTexts();
+}
+
+void ViewCommands::applyCurrentLanguageFile()
+{
+    const char *file =
+        uiLanguage() == Language::English ? kEnglishLanguageFile : kChineseLanguageFile;
     try {
         applyLanguageFile(dataDir() / file);
     } catch (const LanguageError &e) {
         showMessage(&m_frame, QString::fromStdString(e.what()));
     }
-    retranslateComposedTexts();
+}
+
+void ViewCommands::translateNewWindow()
+{
+    if (m_languageApplied) {
+        applyCurrentLanguageFile();
+    }
 }
 
 void ViewCommands::retranslateComposedTexts()

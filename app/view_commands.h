@@ -20,6 +20,8 @@ public:
     void setFontOptimisation(bool on);
     void setLanguage(Language language);
     void tileEditors(Qt::Orientation orientation);
+    // A window made after a language file was applied gets that file's texts too.
+    void translateNewWindow();
     // The view menu's check marks follow the toolbars' visibility.
     void updateBarCheckMarks();
 
@@ -27,8 +29,10 @@ private:
     void setToolButtonStyle(Qt::ToolButtonStyle style);
     void bindBarToggle(const char *item, const std::initializer_list<const char *> &bars);
     void retranslateComposedTexts();
+    void applyCurrentLanguageFile();
 
     TMainFrm &m_frame;
+    bool m_languageApplied = false;
 };
 
 } // namespace atelion

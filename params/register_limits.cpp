@@ -17,8 +17,7 @@ std::vector<long> numbers(const std::vector<std::string> &texts)
     return out;
 }
 
-template <typename T>
-bool lowerTo(PageStore &store, Setting<T> s, long limit)
+template <typename T> bool lowerTo(PageStore &store, Setting<T> s, long limit)
 {
     const T bound = static_cast<T>(std::max(0L, limit));
     if (get(store, s) <= bound) {
@@ -47,8 +46,10 @@ RegisterLimits registerLimits(const DeviceLists &lists, const PageStore &store)
     const long m = maxima.empty() ? 0 : deviceNumber(maxima.front());
     RegisterLimits limits;
     limits.registerMax = m;
-    limits.fastWriteStartMax = std::max(0L, m - static_cast<long>(get(store, settings::FastWriteLength)));
-    limits.fastReadStartMax = std::max(0L, m - static_cast<long>(get(store, settings::FastReadLength)));
+    limits.fastWriteStartMax =
+        std::max(0L, m - static_cast<long>(get(store, settings::FastWriteLength)));
+    limits.fastReadStartMax =
+        std::max(0L, m - static_cast<long>(get(store, settings::FastReadLength)));
     return limits;
 }
 
@@ -62,6 +63,13 @@ bool clampToRegisterLimits(PageStore &store, const RegisterLimits &limits)
     changed |= lowerTo(store, settings::FastWriteStart, limits.fastWriteStartMax);
     changed |= lowerTo(store, settings::FastReadStart, limits.fastReadStartMax);
     return changed;
+}
+
+DeviceLists reloadDeviceLists(PageStore &store, const std::filesystem::path &db)
+{
+    DeviceLists lists = ProInitialize(store, db);
+    clampToRegisterLimits(store, registerLimits(lists, store));
+    return lists;
 }
 
 } // namespace atelion

@@ -11,8 +11,8 @@ namespace atelion {
 // Ranges of one link's devices as numbers, at most kMaxDeviceKinds of each.
 struct LinkLimits
 {
-    std::vector<long> wordMax; // highest register number of word kind i
-    std::vector<long> bitMax;  // highest address of bit kind i
+    std::vector<long> wordMax;  // highest register number of word kind i
+    std::vector<long> bitMax;   // highest address of bit kind i
     std::vector<long> bitCount; // highest bit number of bit kind i (0 plain, -1 hexadecimal)
 };
 
@@ -32,5 +32,9 @@ RegisterLimits registerLimits(const DeviceLists &lists, const PageStore &store);
 // Lowers every register setting of the working parameters that exceeds its limit to the limit
 // (what storing the working parameters does). Returns true when something changed.
 bool clampToRegisterLimits(PageStore &store, const RegisterLimits &limits);
+
+// ProInitialize, then the stored registers held to the new protocol's limits: what storing the
+// working parameters and opening a project both do. Throws DbError.
+DeviceLists reloadDeviceLists(PageStore &store, const std::filesystem::path &db = protocolDbPath());
 
 } // namespace atelion

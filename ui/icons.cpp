@@ -1,29 +1,39 @@
 #include "ui/icons.h"
 
-#include <QFont>
-#include <QPainter>
+#include "ui/glyph_icon_cache.h"
+
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace atelion {
+namespace {
+
+// Part of the cache's file name: a change of the drawing starts a new cache.
+constexpr int kDrawingVersion = 2;
+
+GlyphIconCache &cache()
+{
+    static GlyphIconCache instance([] {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        return folder.isEmpty() ? QString()
+                                : folder + QStringLiteral("/Atelion/glyph-icons-%1-qt%2.dat")
+                                               .arg(kDrawingVersion)
+                                               .arg(QString::fromLatin1(qVersion()));
+    }());
+    return instance;
+}
+
+} // namespace
 
 QIcon glyphIcon(const QString &glyph, const QColor &tile, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(tile.darker(140));
-        p.setBrush(tile);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 5.0, size / 5.0);
-        QFont font(QStringLiteral("宋体"));
-        font.setPixelSize(glyph.size() > 1 ? size * 9 / 20 : size * 13 / 20);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
-    }
-    return QIcon(pixmap);
+    return QIcon(QPixmap::fromImage(cache().image(glyph, tile, size)));
+}
+
+void saveGlyphIconCache()
+{
+    cache().save();
 }
 
 } // namespace atelion

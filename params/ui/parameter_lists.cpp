@@ -1,5 +1,9 @@
 #include "params/ui/parameter_lists.h"
 
+#include "model/settings_record.h"
+#include "params/device_lists.h"
+#include "ui/ui_text.h"
+
 namespace atelion::parameter_lists {
 
 QStringList models()
@@ -31,6 +35,22 @@ QStringList stopBits()
 QString at(const QStringList &list, long index)
 {
     return index >= 0 && index < list.size() ? list.at(static_cast<int>(index)) : QString();
+}
+
+QString modelStatus(const PageStore &st)
+{
+    return " " + at(models(), get(st, settings::PanelModel) & 0x3F);
+}
+
+QString linkStatus(const PageStore &st, const DeviceLists &lists)
+{
+    const auto protocol = static_cast<std::size_t>(get(st, settings::Link1Protocol));
+    const QString name =
+        protocol < lists.protocolNames.size() ? fromGbk(lists.protocolNames[protocol]) : QString();
+    return " " + name + " ( " + at(baudRates(), get(st, settings::Link1Baud)) + " " +
+           at(parities(), get(st, settings::Link1Parity)) + " " +
+           at(dataBits(), get(st, settings::Link1DataBits)) + " " +
+           at(stopBits(), get(st, settings::Link1StopBits)) + " )";
 }
 
 } // namespace atelion::parameter_lists

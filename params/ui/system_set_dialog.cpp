@@ -81,8 +81,8 @@ void storeLine(PageStore &store, const LinkLineControls &c, const LinkLineSettin
 
 } // namespace
 
-TSystemSetFor::TSystemSetFor(QWidget *parent, std::filesystem::path protocolDb)
-    : EditDialog(parent), m_protocolDb(std::move(protocolDb))
+TSystemSetFor::TSystemSetFor(DeviceLists &lists, QWidget *parent, std::filesystem::path protocolDb)
+    : EditDialog(parent), m_protocolDb(std::move(protocolDb)), m_lists(lists)
 {
     setObjectName("SystemSetFor");
     setWindowTitle(u8("设定工作参数"));
@@ -300,10 +300,8 @@ void TSystemSetFor::ProInitialize(PageStore &settings)
         LoadDeviceSort();
         setIndex(m_protocol, get(settings, s::Link1Protocol));
     }
-    m_lists = atelion::ProInitialize(settings, m_protocolDb);
+    m_lists = reloadDeviceLists(settings, m_protocolDb);
     applyDeviceLabelsAndLimits(settings);
-    // Registers stored before the lists changed are held to the new protocol's limits too.
-    clampToRegisterLimits(settings, registerLimits(m_lists, settings));
     // Key names of the page attributes dialog follow with that dialog.
 }
 
@@ -408,25 +406,6 @@ void TSystemSetFor::updateInteractionRules()
                                                        m_fastWriteLengthLabel, m_fastWriteLength}) {
         w->setEnabled(fastWrite);
     }
-}
-
-QString TSystemSetFor::modelStatus(const PageStore &settings) const
-{
-    return " " +
-           parameter_lists::at(parameter_lists::models(), get(settings, s::PanelModel) & 0x3F);
-}
-
-QString TSystemSetFor::linkStatus(const PageStore &settings) const
-{
-    using namespace parameter_lists;
-    const auto protocol = static_cast<std::size_t>(get(settings, s::Link1Protocol));
-    const QString name = protocol < m_lists.protocolNames.size()
-                             ? fromGbk(m_lists.protocolNames[protocol])
-                             : QString();
-    return " " + name + " ( " + at(baudRates(), get(settings, s::Link1Baud)) + " " +
-           at(parities(), get(settings, s::Link1Parity)) + " " +
-           at(dataBits(), get(settings, s::Link1DataBits)) + " " +
-           at(stopBits(), get(settings, s::Link1StopBits)) + " )";
 }
 
 } // namespace atelion

@@ -42,7 +42,9 @@ class TSystemSetFor : public EditDialog
 {
     Q_OBJECT
 public:
-    explicit TSystemSetFor(QWidget *parent = nullptr,
+    // `lists` are the program's current device lists, kept by the owner; the dialog refills
+    // them when it stores a protocol choice.
+    explicit TSystemSetFor(DeviceLists &lists, QWidget *parent = nullptr,
                            std::filesystem::path protocolDb = protocolDbPath());
 
     // Fills the protocol list and every control from the settings, then applies the enabling
@@ -60,9 +62,6 @@ public:
     void ProInitialize(PageStore &settings);
 
     const DeviceLists &deviceLists() const { return m_lists; }
-    // Status bar panels 1 and 2 for the settings, with the lists of the last ProInitialize.
-    QString modelStatus(const PageStore &settings) const;
-    QString linkStatus(const PageStore &settings) const;
 
 signals:
     // "应用(&A)": store without closing; the owner validates and stores in one scope.
@@ -90,7 +89,7 @@ private:
     void storeAfterProInitialize(PageStore &settings);
 
     std::filesystem::path m_protocolDb;
-    DeviceLists m_lists;
+    DeviceLists &m_lists;
 
     // Communication tab
     QComboBox *m_model = nullptr;

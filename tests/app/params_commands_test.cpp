@@ -39,7 +39,7 @@ TEST_F(ParamsCommandsTest, ConfirmedNewUsesTheChosenSettings)
     EXPECT_EQ(get(window->store(), settings::PanelModel), 2);
     EXPECT_EQ(window->statusText(1), " PNL-C(480*320)");
     EXPECT_TRUE(window->statusText(2).startsWith(" "));
-    EXPECT_FALSE(window->params().systemSetDialog()->deviceLists().link1.W_DeviceName.empty());
+    EXPECT_FALSE(window->params().deviceLists().link1.W_DeviceName.empty());
 }
 
 TEST_F(ParamsCommandsTest, MenusAndTreeNodesOpenTheirDialogs)

@@ -2,6 +2,7 @@
 
 #include "model/project_file.h"
 #include "model/record_db.h"
+#include "params/device_lists.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
@@ -85,6 +86,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<PageStore> store = std::make_unique<PageStore>();
+    DeviceLists lists; // the program's current device lists, as the main window keeps them
     std::vector<MessageRequest> messages;
 };
 

@@ -1,3 +1,4 @@
+#include "params/ui/parameter_lists.h"
 #include "params/ui/system_set_dialog.h"
 #include "tests/params_ui/params_fixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(SystemSetTest, EveryEntryOfTheThreeTabsRoundTrips)
     const auto db = protocolDb({});
     setEveryEntry();
     const auto expected = settingsBytes();
-    TSystemSetFor dialog(nullptr, db);
+    TSystemSetFor dialog(lists, nullptr, db);
     dialog.load(*store);
     newProject(*store, "1234"); // forget everything: only the controls hold the values now
     ASSERT_TRUE(confirmAndStore(dialog));
@@ -117,7 +118,7 @@ TEST_F(SystemSetTest, EveryEntryOfTheThreeTabsRoundTrips)
 
 TEST_F(SystemSetTest, ControlsStoreIntoTheirEntries)
 {
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     control<QComboBox>(dialog, "ModelList")->setCurrentIndex(6);
     control<QComboBox>(dialog, "ProtocolList")->setCurrentIndex(3);
@@ -134,8 +135,9 @@ TEST_F(SystemSetTest, ControlsStoreIntoTheirEntries)
     EXPECT_EQ(get(*store, s::ScreenSaver), 0u);
     EXPECT_EQ(get(*store, s::CanTpdoInhibit), 4000u);
     EXPECT_EQ(store->text(0, col::OrganText1, s::PasswordText), "55");
-    EXPECT_EQ(dialog.modelStatus(*store), " PNL-F(64*256)");
-    EXPECT_EQ(dialog.linkStatus(*store), QString::fromUtf8(" Proto3 ( 9600 偶数 7 b 1 b )"));
+    EXPECT_EQ(parameter_lists::modelStatus(*store), " PNL-F(64*256)");
+    EXPECT_EQ(parameter_lists::linkStatus(*store, dialog.deviceLists()),
+              QString::fromUtf8(" Proto3 ( 9600 偶数 7 b 1 b )"));
 }
 
 TEST_F(SystemSetTest, Rs232PortResetsTheIdModeAndRegistersPerId)
@@ -143,7 +145,7 @@ TEST_F(SystemSetTest, Rs232PortResetsTheIdModeAndRegistersPerId)
     set(*store, s::Link1Port, 1u);
     set(*store, s::IdMode, 1u);
     set(*store, s::RegistersPerId, 5u);
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     EXPECT_TRUE(control<QComboBox>(dialog, "IdModeList")->isEnabled());
     control<QComboBox>(dialog, "Link1PortList")->setCurrentIndex(0);
@@ -160,7 +162,7 @@ TEST_F(SystemSetTest, RegistersAreCutToTheProtocolsHighestAddress)
     rows[10] = {
         {0, "DM", "4999", ""}, {0, "W", "99", ""}, {1, "R", "511", "0"}, {1, "C", "99", "0"}};
     set(*store, s::PageRequestRegister, 5000u);
-    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    TSystemSetFor dialog(lists, nullptr, protocolDb(rows));
     dialog.load(*store);
     ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::PageRequestRegister), 4999u);
@@ -176,7 +178,7 @@ TEST_F(SystemSetTest, FastReadStartLeavesRoomForItsLength)
         {0, "D", "65000", ""}, {0, "R", "99", ""}, {1, "M", "511", "0"}, {1, "X", "99", "0"}};
     set(*store, s::FastReadLength, 200u);
     set(*store, s::FastReadStart, 64900u);
-    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    TSystemSetFor dialog(lists, nullptr, protocolDb(rows));
     dialog.load(*store);
     ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::FastReadStart), 64800u);
@@ -193,7 +195,7 @@ TEST_F(SystemSetTest, SamePortForBothLinksStoresNothing)
         SCOPED_TRACE(c.name);
         messages.clear();
         const auto before = settingsBytes();
-        TSystemSetFor dialog(nullptr, protocolDb({}));
+        TSystemSetFor dialog(lists, nullptr, protocolDb({}));
         dialog.load(*store);
         control<QComboBox>(dialog, "ModelList")->setCurrentIndex(3);
         control<QComboBox>(dialog, "Link1PortList")->setCurrentIndex(c.link1);
@@ -224,7 +226,7 @@ TEST_F(SystemSetTest, TextFieldRangeChecks)
          QString::fromUtf8("Set Range: 1-255 ！")},
         {"time-out empty", "Link1TimeoutEdit", "", "1", {}},
     };
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +256,7 @@ TEST_F(SystemSetTest, ProtocolIndexThreeReadsTableNo4)
     rows[3] = {
         {0, "ZW", "3000", ""}, {0, "ZV", "99", ""}, {1, "ZB", "255", "0"}, {1, "ZC", "99", "15"}};
     set(*store, s::Link1Protocol, std::uint16_t{3});
-    TSystemSetFor dialog(nullptr, protocolDb(rows));
+    TSystemSetFor dialog(lists, nullptr, protocolDb(rows));
     dialog.load(*store);
     ASSERT_TRUE(confirmAndStore(dialog));
     ASSERT_FALSE(dialog.deviceLists().link1.W_DeviceName.empty());
@@ -265,7 +267,7 @@ TEST_F(SystemSetTest, ProtocolIndexThreeReadsTableNo4)
 
 TEST_F(SystemSetTest, EnablingRules)
 {
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     auto *fastWrite = control<QCheckBox>(dialog, "FastWriteCheck");
     auto *length = control<QSpinBox>(dialog, "FastWriteLengthSpin");
@@ -302,7 +304,7 @@ TEST_F(SystemSetTest, EnablingRules)
 TEST_F(SystemSetTest, CancelLeavesTheSettingsUnchanged)
 {
     const auto before = settingsBytes();
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     control<QComboBox>(dialog, "ModelList")->setCurrentIndex(5);
     control<QSpinBox>(dialog, "CanNodeIdSpin")->setValue(7);
@@ -315,7 +317,7 @@ TEST_F(SystemSetTest, MissingProtocolTableIsADatabaseError)
 {
     set(*store, s::Link1Protocol, std::uint16_t{40});
     const auto before = settingsBytes();
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     EXPECT_THROW(dialog.load(*store), DbError);
     EXPECT_TRUE(settingsBytes() == before);
 }
@@ -329,7 +331,7 @@ namespace {
 TEST_F(SystemSetTest, ListWithoutSelectionKeepsItsStoredIndex)
 {
     // The default kind 8 of a new project: the protocol offers only two word devices.
-    TSystemSetFor dialog(nullptr, protocolDb({}));
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
     EXPECT_EQ(control<QComboBox>(dialog, "DefaultKindList")->currentIndex(), -1);
     ASSERT_TRUE(confirmAndStore(dialog));

@@ -43,7 +43,8 @@ TEST(ColorPicker, OpensBelowTheSwatch)
     TMyColorFrm picker(swatch);
     picker.placeBelow(swatch);
     const QPoint inWindow = swatch->mapTo(&window, QPoint(0, 0));
-    EXPECT_EQ(picker.pos(), window.mapToGlobal(QPoint(inWindow.x() + 2, inWindow.y() + swatch->height() + 28)));
+    EXPECT_EQ(picker.pos(),
+              window.mapToGlobal(QPoint(inWindow.x() + 2, inWindow.y() + swatch->height() + 28)));
 }
 
 TEST(ColorSwatch, KeepsTheColourWithoutItsHighByte)
