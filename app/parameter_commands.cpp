@@ -100,26 +100,25 @@ bool ParameterCommands::storeWorkParameters()
     return true;
 }
 
-void ParameterCommands::KeyLedSettings()
+template <typename Dialog>
+void ParameterCommands::editSettings(Dialog &dialog)
 {
-    TForKeyLed *dialog = keyLedDialog();
-    dialog->load(m_frame.store());
-    if (runDialog(*dialog) == QDialog::Accepted) {
+    dialog.load(m_frame.store());
+    if (runDialog(dialog) == QDialog::Accepted) {
         SettingsEdit edit = m_frame.project().editSettings();
-        dialog->store(edit.store());
+        dialog.store(edit.store());
         edit.commit();
     }
 }
 
+void ParameterCommands::KeyLedSettings()
+{
+    editSettings(*keyLedDialog());
+}
+
 void ParameterCommands::AlarmSettings()
 {
-    TAlarmSetFrm *dialog = alarmDialog();
-    dialog->load(m_frame.store());
-    if (runDialog(*dialog) == QDialog::Accepted) {
-        SettingsEdit edit = m_frame.project().editSettings();
-        dialog->store(edit.store());
-        edit.commit();
-    }
+    editSettings(*alarmDialog());
 }
 
 void ParameterCommands::DownloadPortSettings()

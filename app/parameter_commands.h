@@ -39,6 +39,8 @@ public:
 private:
     // Every dialog made after the start speaks the interface language too.
     template <typename Dialog> Dialog *made(Dialog *dialog);
+    // Load, show, and on OK store in one settings scope.
+    template <typename Dialog> void editSettings(Dialog &dialog);
     bool storeWorkParameters();
     void showLinkStatus();
 
