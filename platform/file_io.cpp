@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace atelion {
 namespace {
@@ -19,12 +20,17 @@ std::string errorText(const std::string &what, const std::filesystem::path &p)
 std::filesystem::path temporaryNameFor(const std::filesystem::path &target)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000);
+    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(rng() % 1000000);
 }
 
 struct Fd
 {
     int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
     ~Fd()
     {
         if (fd >= 0) {
@@ -33,20 +39,75 @@ struct Fd
     }
 };
 
-} // namespace
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+const char *kindOf(mode_t mode)
 {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something else";
+}
+
+void refuseIrregular(const struct stat &st, const std::filesystem::path &path)
+{
+    if (!S_ISREG(st.st_mode)) {
+        throw FileError(path.string() + " is not a regular file (it is " + kindOf(st.st_mode) +
+                        ")");
+    }
+}
+
+// Opening a FIFO for reading waits for a writer, and opening a device may act on it: the type is
+// checked before the open, and again on the opened descriptor in case the name changed between.
+Fd openRegularFile(const std::filesystem::path &path)
+{
+    requireRegularFile(path);
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0) {
         throw FileError(errorText("Cannot open", path));
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
-    if (!S_ISREG(st.st_mode)) {
-        throw FileError("Not a file: " + path.string());
+    refuseIrregular(st, path);
+    const int flags = ::fcntl(f.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw FileError(errorText("Cannot read", path));
+    }
+    return f;
+}
+
+} // namespace
+
+void requireRegularFile(const std::filesystem::path &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0) {
+        throw FileError(errorText("Cannot open", path));
+    }
+    refuseIrregular(st, path);
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+{
+    const Fd f = openRegularFile(path);
+    struct stat st
+    {
+    };
+    if (::fstat(f.fd, &st) != 0) {
+        throw FileError(errorText("Cannot read", path));
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         throw FileError("File too large: " + path.string());

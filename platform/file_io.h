@@ -14,9 +14,14 @@ struct FileError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// Reads a whole file; refuses files larger than maxBytes instead of allocating for them.
+// Reads a whole file; refuses files larger than maxBytes instead of allocating for them, and
+// anything that is not a regular file (a folder, a FIFO, a device) without waiting on it.
 std::vector<std::uint8_t> readFile(const std::filesystem::path &path,
                                    std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+
+// Throws FileError unless `path` (links followed) names a regular file. For readers that hand
+// the name to a library (SQLite) instead of reading it through readFile.
+void requireRegularFile(const std::filesystem::path &path);
 
 // Writes next to the target, flushes to disk and renames over it: the old file stays intact
 // until the new one is complete.

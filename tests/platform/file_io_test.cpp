@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "tests/support/fifo.h"
 #include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,30 @@ TEST_F(FileIoTest, ReadRefusesOversizedAndMissingFiles)
     EXPECT_THROW(readFile(file, 99), FileError);
     EXPECT_THROW(readFile(m_dir / "missing"), FileError);
     EXPECT_THROW(readFile(m_dir), FileError);
+}
+
+TEST_F(FileIoTest, readRefusesAFifoWithoutWaitingForAWriter)
+{
+    const auto fifo = m_dir / "pipe.QV3";
+    test::makeFifo(fifo);
+    std::filesystem::create_symlink(fifo, m_dir / "link.QV3");
+    for (const auto &name : {fifo, m_dir / "link.QV3"}) {
+        SCOPED_TRACE(name);
+        test::expectReturnsWithoutBlocking(fifo, [&] {
+            try {
+                readFile(name);
+                ADD_FAILURE() << "a FIFO was read";
+            } catch (const FileError &e) {
+                EXPECT_NE(std::string(e.what()).find("is not a regular file"), std::string::npos)
+                    << e.what();
+            }
+        });
+    }
+    EXPECT_THROW(requireRegularFile(fifo), FileError);
+    EXPECT_THROW(requireRegularFile(m_dir), FileError);
+    EXPECT_THROW(requireRegularFile(m_dir / "missing"), FileError);
+    writeFileAtomic(m_dir / "plain", std::vector<std::uint8_t>{1});
+    EXPECT_NO_THROW(requireRegularFile(m_dir / "plain"));
 }
 
 } // namespace
