@@ -40,9 +40,8 @@ struct Action
 };
 
 constexpr Action kActions[] = {
-    {"list", 0, ""},         {"add", 1, "FILE"},   {"replace", 2, "ID FILE"},
-    {"delete", 1, "ID"},     {"export", 2, "ID FILE"}, {"convert", 1, "ID"},
-    {"compact", 0, ""},
+    {"list", 0, ""},          {"add", 1, "FILE"},   {"replace", 2, "ID FILE"}, {"delete", 1, "ID"},
+    {"export", 2, "ID FILE"}, {"convert", 1, "ID"}, {"compact", 0, ""},
 };
 
 int run(PictureLibrary &lib, const std::string &action, const std::vector<std::string> &a)
@@ -87,8 +86,8 @@ int runPictures(const std::vector<std::string> &argv)
     }
     const auto &pos = args.positional();
     if (pos.size() != action->arguments + 2) {
-        throw UsageError(std::string("pictures ") + action->name + " takes " + action->what
-                         + (action->arguments ? " " : "") + "PROJECT.QV3");
+        throw UsageError(std::string("pictures ") + action->name + " takes " + action->what +
+                         (action->arguments ? " " : "") + "PROJECT.QV3");
     }
     const std::string &project = pos.back();
     std::error_code ec;

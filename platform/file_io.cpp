@@ -17,6 +17,8 @@ std::string errorText(const std::string &what, const std::filesystem::path &p)
     return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
+constexpr int kMaxLinkHops = 40; // as the kernel allows in one path
+
 std::filesystem::path temporaryNameFor(const std::filesystem::path &target)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -73,9 +75,7 @@ Fd openRegularFile(const std::filesystem::path &path)
     if (f.fd < 0) {
         throw FileError(errorText("Cannot open", path));
     }
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
@@ -87,13 +87,39 @@ Fd openRegularFile(const std::filesystem::path &path)
     return f;
 }
 
+// Where a write to `path` lands: a symbolic link is followed to its final target, so that the
+// link stays and its target gets the bytes. An existing target that is not a regular file (a
+// device, a FIFO, a folder) is refused rather than replaced.
+std::filesystem::path writeTarget(const std::filesystem::path &path)
+{
+    std::filesystem::path target = path;
+    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+        struct stat st = {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return target;
+            }
+            throw FileError(errorText("Cannot write", path));
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            refuseIrregular(st, target);
+            return target;
+        }
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            throw FileError("Cannot follow the link " + target.string() + ": " + ec.message());
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    throw FileError("Cannot write " + path.string() + ": too many symbolic links");
+}
+
 } // namespace
 
 void requireRegularFile(const std::filesystem::path &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(path.c_str(), &st) != 0) {
         throw FileError(errorText("Cannot open", path));
     }
@@ -103,9 +129,7 @@ void requireRegularFile(const std::filesystem::path &path)
 std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
 {
     const Fd f = openRegularFile(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
@@ -131,8 +155,9 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintm
     return bytes;
 }
 
-void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes)
+void writeFileAtomic(const std::filesystem::path &requested, std::span<const std::uint8_t> bytes)
 {
+    const std::filesystem::path path = writeTarget(requested);
     const std::filesystem::path tmp = temporaryNameFor(path);
     {
         Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path,
 void requireRegularFile(const std::filesystem::path &path);
 
 // Writes next to the target, flushes to disk and renames over it: the old file stays intact
-// until the new one is complete.
+// until the new one is complete. A symbolic link is written through (the link stays); a target
+// that exists and is not a regular file (a device, a FIFO, a folder) is refused.
 void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
 
 // Copies via a temporary name and rename, so an existing target is never half-written.

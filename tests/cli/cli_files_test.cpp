@@ -1,4 +1,5 @@
 // atelion-cli's handling of the files it is given, run as a user runs it.
+#include "platform/file_io.h"
 #include "tests/support/fifo.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/scratch_dir.h"
@@ -47,6 +48,100 @@ TEST_F(CliFiles, readsRefuseAFifoWithoutBlocking)
             EXPECT_NE(r.output.find("is not a regular file"), std::string::npos) << r.output;
         });
     }
+}
+
+TEST_F(CliFiles, outputsNeverReplaceTheProjectOrANode)
+{
+    ASSERT_EQ(runCli("pictures list " + project()).exitCode, 0); // creates p.PIC
+    const auto projectBytes = readFile(m_dir / "p.QV3");
+    const auto libraryBytes = readFile(m_dir / "p.PIC");
+    test::makeFifo(m_dir / "fifo.bin");
+    std::filesystem::create_symlink("p.QV3", m_dir / "to-project.bin");
+    std::filesystem::create_symlink("p.M", m_dir / "to-macros.Mac");
+    struct Case
+    {
+        const char *name;
+        std::string arguments;
+        const char *message;
+    };
+    const char *ownFile = "is the project file or one of its databases";
+    const Case cases[] = {
+        {"the project", "compile " + project() + " -o " + project(), ownFile},
+        {"its macro database before it exists", "compile " + project() + " -o " + path("p.M"),
+         ownFile},
+        {"its picture library", "compile " + project() + " -o " + path("p.PIC"), ownFile},
+        {"a link to the project", "compile " + project() + " -o " + path("to-project.bin"),
+         ownFile},
+        {"a macro file linked to the macro database",
+         "macro export " + project() + " " + path("to-macros"), ownFile},
+        {"a FIFO", "compile " + project() + " -o " + path("fifo.bin"), "is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(readFile(m_dir / "p.QV3"), projectBytes);
+    EXPECT_EQ(readFile(m_dir / "p.PIC"), libraryBytes);
+    EXPECT_EQ(runCli("macro list " + project()).exitCode, 0); // p.M is still a database
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir / "fifo.bin"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "to-project.bin"));
+}
+
+TEST_F(CliFiles, outputsWriteThroughASymbolicLink)
+{
+    std::filesystem::create_directory(m_dir / "real");
+    ASSERT_EQ(runCli("new " + path("real/old.QV3")).exitCode, 0);
+    struct Case
+    {
+        const char *name;
+        std::string link;   // created pointing to `target`
+        std::string target; // relative to the link's folder
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"compile -o", "image.bin", "real/image.bin",
+         "compile " + project() + " -o " + path("image.bin")},
+        {"macro export", "clock.Mac", "real/clock.Mac",
+         "macro export " + project() + " " + path("clock")},
+        {"new onto a dangling link", "fresh.QV3", "real/fresh.QV3", "new " + path("fresh.QV3")},
+        {"new --force onto a project", "old.QV3", "real/old.QV3", "new --force " + path("old.QV3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_symlink(c.target, m_dir / c.link);
+        const auto r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::is_symlink(m_dir / c.link));
+        EXPECT_GT(std::filesystem::file_size(m_dir / c.target), 0u);
+    }
+}
+
+TEST_F(CliFiles, newRefusesAnExistingProjectUnlessForced)
+{
+    ASSERT_EQ(runCli("pictures list " + project()).exitCode, 0); // creates p.PIC
+    ASSERT_EQ(runCli("macro list " + project()).exitCode, 0);    // creates p.M
+    const auto projectBytes = readFile(m_dir / "p.QV3");
+
+    const auto refused = runCli("new " + project());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("already exists"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("--force"), std::string::npos) << refused.output;
+    EXPECT_EQ(readFile(m_dir / "p.QV3"), projectBytes);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "p.M"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "p.PIC"));
+
+    // A sidecar left without its project would become part of the new one.
+    writeFileAtomic(m_dir / "q.M", readFile(m_dir / "p.M"));
+    EXPECT_EQ(runCli("new " + path("q.QV3")).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "q.QV3"));
+
+    const auto forced = runCli("new --force " + project());
+    EXPECT_EQ(forced.exitCode, 0) << forced.output;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "p.M"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "p.PIC"));
+    EXPECT_EQ(runCli("info " + project()).exitCode, 0);
 }
 
 } // namespace

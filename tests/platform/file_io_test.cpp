@@ -60,6 +60,26 @@ TEST_F(FileIoTest, ReadRefusesOversizedAndMissingFiles)
     EXPECT_THROW(readFile(m_dir), FileError);
 }
 
+TEST_F(FileIoTest, atomicWriteGoesThroughLinksAndNeverReplacesANode)
+{
+    std::filesystem::create_directory(m_dir / "real");
+    std::filesystem::create_symlink("real/a.bin", m_dir / "link");    // dangling, relative
+    std::filesystem::create_symlink(m_dir / "link", m_dir / "chain"); // a link to the link
+    writeFileAtomic(m_dir / "chain", std::vector<std::uint8_t>{7});
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "chain"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link"));
+    EXPECT_EQ(readFile(m_dir / "real/a.bin"), (std::vector<std::uint8_t>{7}));
+
+    test::makeFifo(m_dir / "pipe");
+    std::filesystem::create_symlink("pipe", m_dir / "to-pipe");
+    for (const char *name : {"pipe", "to-pipe", "real"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(writeFileAtomic(m_dir / name, std::vector<std::uint8_t>{1}), FileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir / "pipe"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "real"));
+}
+
 TEST_F(FileIoTest, readRefusesAFifoWithoutWaitingForAWriter)
 {
     const auto fifo = m_dir / "pipe.QV3";
