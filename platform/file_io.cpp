@@ -134,7 +134,8 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintm
         throw FileError(errorText("Cannot read", path));
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        throw FileError("File too large: " + path.string());
+        throw FileError(path.string() + " is too large: more than " + std::to_string(maxBytes) +
+                        " bytes");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;

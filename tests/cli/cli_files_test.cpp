@@ -144,5 +144,14 @@ TEST_F(CliFiles, newRefusesAnExistingProjectUnlessForced)
     EXPECT_EQ(runCli("info " + project()).exitCode, 0);
 }
 
+TEST_F(CliFiles, downloadRefusesAnOversizeImageBeforeOpeningThePort)
+{
+    writeFileAtomic(m_dir / "big.bin", std::vector<std::uint8_t>(10u << 20, 0x5A));
+    const auto r = runCli("download " + path("big.bin") + " --port /dev/atelion-missing");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("153600"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("serial port"), std::string::npos) << r.output;
+}
+
 } // namespace
 } // namespace atelion
