@@ -76,7 +76,7 @@ std::filesystem::path ensureMacroDb(const std::filesystem::path &project)
     const std::filesystem::path file = macroDbPathFor(project);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        copyFileAtomic(ensureMacroTemplate(), file);
+        copyTemplateDatabase(ensureMacroTemplate(), file);
     }
     return file;
 }

@@ -338,10 +338,12 @@ std::filesystem::path ensureTemplateDatabase(const std::string &name, std::strin
                                              const std::function<void(RecordDb &)> &fill)
 {
     const std::filesystem::path file = TempDir() / name;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (isOwnFile(file)) {
         return file;
     }
+    // A link, another user's file or anything else under the name is not a template of ours.
+    std::error_code ec;
+    std::filesystem::remove_all(file, ec);
     const std::filesystem::path building =
         TempDir() / (name + "." + std::to_string(getpid()) + ".new");
     std::filesystem::remove(building, ec);
@@ -360,6 +362,12 @@ std::filesystem::path ensureTemplateDatabase(const std::string &name, std::strin
         throw DbError("Cannot create the template " + file.string() + ": " + ec.message());
     }
     return file;
+}
+
+void copyTemplateDatabase(const std::filesystem::path &templateFile,
+                          const std::filesystem::path &target)
+{
+    writeFileAtomic(target, readOwnFile(templateFile));
 }
 
 void compactDatabase(const std::filesystem::path &file, std::string_view password)

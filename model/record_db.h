@@ -89,10 +89,16 @@ private:
 };
 
 // The program's template database TempDir()/name: created with `schemaSql` and `fill` when
-// missing, under a private name renamed into place, so another instance never sees half a
-// template. Throws DbError (or TempDirError).
+// missing or when what carries the name is not this user's own file (a link, a planted file),
+// under a private name renamed into place, so another instance never sees half a template.
+// Throws DbError (or TempDirError).
 std::filesystem::path ensureTemplateDatabase(const std::string &name, std::string_view schemaSql,
                                              const std::function<void(RecordDb &)> &fill = {});
+
+// Copies a template made by ensureTemplateDatabase to `target`, reading it only when it is still
+// this user's own file and not a link. Throws FileError.
+void copyTemplateDatabase(const std::filesystem::path &templateFile,
+                          const std::filesystem::path &target);
 
 // Compacts a database file in place: writes "<name>.$$$", then renames it over the original.
 // The original is never deleted before the compacted copy is complete.

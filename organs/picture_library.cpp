@@ -153,7 +153,7 @@ void PictureLibrary::ADOConnected(const std::filesystem::path &project)
         if (std::filesystem::exists(older, ec)) {
             takeOverOlderLibrary(older, m_file);
         } else {
-            copyFileAtomic(ensurePictureTemplate(), m_file);
+            copyTemplateDatabase(ensurePictureTemplate(), m_file);
         }
     }
     m_db.emplace(m_file, kPictureDbPassword);

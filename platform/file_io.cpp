@@ -66,6 +66,15 @@ void refuseIrregular(const struct stat &st, const std::filesystem::path &path)
     }
 }
 
+// Reads block again once the type is known to be a regular file.
+void clearNonBlocking(const Fd &f, const std::filesystem::path &path)
+{
+    const int flags = ::fcntl(f.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw FileError(errorText("Cannot read", path));
+    }
+}
+
 // Opening a FIFO for reading waits for a writer, and opening a device may act on it: the type is
 // checked before the open, and again on the opened descriptor in case the name changed between.
 Fd openRegularFile(const std::filesystem::path &path)
@@ -80,11 +89,43 @@ Fd openRegularFile(const std::filesystem::path &path)
         throw FileError(errorText("Cannot read", path));
     }
     refuseIrregular(st, path);
-    const int flags = ::fcntl(f.fd, F_GETFL);
-    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    clearNonBlocking(f, path);
+    return f;
+}
+
+bool ownRegular(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+std::vector<std::uint8_t> readOpened(Fd f, const std::filesystem::path &path,
+                                     std::uintmax_t maxBytes)
+{
+    struct stat st = {};
+    if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
-    return f;
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        throw FileError(path.string() + " is too large: more than " + std::to_string(maxBytes) +
+                        " bytes");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw FileError(errorText("Cannot read", path));
+        }
+        if (n == 0) {
+            bytes.resize(done); // the file shrank meanwhile
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
 }
 
 // Where a write to `path` lands: a symbolic link is followed to its final target, so that the
@@ -128,32 +169,30 @@ void requireRegularFile(const std::filesystem::path &path)
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
 {
-    const Fd f = openRegularFile(path);
+    return readOpened(openRegularFile(path), path, maxBytes);
+}
+
+std::vector<std::uint8_t> readOwnFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+{
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
+    if (f.fd < 0) {
+        throw FileError(errorText("Cannot open", path));
+    }
     struct stat st = {};
     if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        throw FileError(path.string() + " is too large: more than " + std::to_string(maxBytes) +
-                        " bytes");
+    if (!ownRegular(st)) {
+        throw FileError(path.string() + " is not a file of this user; it is not used");
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(f.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw FileError(errorText("Cannot read", path));
-        }
-        if (n == 0) {
-            bytes.resize(done); // the file shrank meanwhile
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return bytes;
+    clearNonBlocking(f, path);
+    return readOpened(std::move(f), path, maxBytes);
+}
+
+bool isOwnFile(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 && ownRegular(st);
 }
 
 void writeFileAtomic(const std::filesystem::path &requested, std::span<const std::uint8_t> bytes)

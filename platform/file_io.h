@@ -23,6 +23,13 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path,
 // the name to a library (SQLite) instead of reading it through readFile.
 void requireRegularFile(const std::filesystem::path &path);
 
+// Reads a file of the program's private folder only when it is this user's own regular file,
+// not a symbolic link: anything else may have been planted there by someone else.
+std::vector<std::uint8_t> readOwnFile(const std::filesystem::path &path,
+                                      std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+// Whether `path` itself (a link is not followed) is a regular file owned by this user.
+bool isOwnFile(const std::filesystem::path &path);
+
 // Writes next to the target, flushes to disk and renames over it: the old file stays intact
 // until the new one is complete. A symbolic link is written through (the link stays); a target
 // that exists and is not a regular file (a device, a FIFO, a folder) is refused.

@@ -1,10 +1,14 @@
 // atelion-cli's handling of the files it is given, run as a user runs it.
+#include "macro/mac_file.h"
 #include "platform/file_io.h"
+#include "platform/picture_codec.h"
 #include "tests/support/fifo.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace atelion {
 namespace {
@@ -151,6 +155,68 @@ TEST_F(CliFiles, downloadRefusesAnOversizeImageBeforeOpeningThePort)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("153600"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("serial port"), std::string::npos) << r.output;
+}
+
+// Templates found in the runtime folder are used only when they are this user's own files, in a
+// folder no one else could write to: otherwise another user's file became the project's .M or
+// .PIC.
+TEST_F(CliFiles, plantedTemplatesAreNotTaken)
+{
+    // A macro and a picture library as another user would prepare them.
+    const auto mac = m_dir / "evil.Mac";
+    ASSERT_EQ(runCli("new " + path("evil.QV3")).exitCode, 0);
+    MacroTable evilProgram;
+    evilProgram[0].code = 29; // END
+    writeFileAtomic(mac, encodeMacFile(evilProgram));
+    ASSERT_EQ(runCli("macro import " + path("evil.QV3") + " " + quoted(mac.string())).exitCode, 0);
+    writeFileAtomic(m_dir / "evil.bmp", encodeBmp(RgbImage{2, 2, std::vector<std::uint8_t>(12)}));
+    ASSERT_EQ(runCli("pictures add " + path("evil.bmp") + " " + path("evil.QV3")).exitCode, 0);
+    const auto runtime = m_dir / "runtime" / "atelion";
+
+    enum class Plant { Link, LooseFolder, OtherOwner };
+    struct Case
+    {
+        const char *name;
+        Plant plant;
+    };
+    const Case cases[] = {
+        {"links in the private folder", Plant::Link},
+        {"copies in a folder others could write to", Plant::LooseFolder},
+        {"files of another user", Plant::OtherOwner},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.plant == Plant::OtherOwner && ::getuid() != 0) {
+            continue; // only root can give a file to another user
+        }
+        for (const char *name : {"MacroDat.M", "QVicData.pdb"}) {
+            std::filesystem::remove(runtime / name);
+        }
+        const auto plant = [&](const char *from, const char *name) {
+            if (c.plant == Plant::Link) {
+                std::filesystem::create_symlink(m_dir / from, runtime / name);
+                return;
+            }
+            std::filesystem::copy_file(m_dir / from, runtime / name);
+            if (c.plant == Plant::OtherOwner) {
+                ASSERT_EQ(::chown((runtime / name).c_str(), 65534, 65534), 0);
+            }
+        };
+        plant("evil.M", "MacroDat.M");
+        plant("evil.PIC", "QVicData.pdb");
+        ::chmod(runtime.c_str(), c.plant == Plant::LooseFolder ? 0777 : 0700);
+
+        const std::string victim = path("victim" + std::to_string(++n) + ".QV3");
+        ASSERT_EQ(runCli("new " + victim).exitCode, 0);
+        const auto macro = runCli("macro list " + victim);
+        EXPECT_EQ(macro.exitCode, 0);
+        EXPECT_EQ(macro.output, "");
+        const auto pictures = runCli("pictures list " + victim);
+        EXPECT_EQ(pictures.exitCode, 0);
+        EXPECT_EQ(pictures.output.find("evil.bmp"), std::string::npos) << pictures.output;
+        EXPECT_NE(pictures.output.find("System.bmp"), std::string::npos) << pictures.output;
+    }
 }
 
 } // namespace
