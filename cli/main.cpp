@@ -1,5 +1,6 @@
 // atelion-cli: the editor's core for scripts and production lines.
 #include "cli/verbs.h"
+#include "platform/file_io.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,7 @@ void printUsage(std::FILE *to)
 
 int main(int argc, char **argv)
 {
+    atelion::ignoreFileSizeSignal();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;

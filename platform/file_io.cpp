@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -202,7 +203,7 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
     {
         Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
         if (f.fd < 0) {
-            throw FileError(errorText("Cannot write", tmp));
+            throw FileError(errorText("Cannot write", path));
         }
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -211,14 +212,14 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
                 continue;
             }
             if (n <= 0) {
-                const std::string message = errorText("Cannot write", tmp);
+                const std::string message = errorText("Cannot write", path);
                 ::unlink(tmp.c_str());
                 throw FileError(message);
             }
             done += static_cast<std::size_t>(n);
         }
         if (::fsync(f.fd) != 0) {
-            const std::string message = errorText("Cannot flush", tmp);
+            const std::string message = errorText("Cannot flush", path);
             ::unlink(tmp.c_str());
             throw FileError(message);
         }
@@ -239,6 +240,11 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
 void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     writeFileAtomic(to, readFile(from));
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)

@@ -38,6 +38,11 @@ void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uin
 // Copies via a temporary name and rename, so an existing target is never half-written.
 void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to);
 
+// Makes a write beyond the process's file-size limit fail with an error (EFBIG) instead of ending
+// the process by SIGXFSZ, so that the failure is reported and temporary files are removed. For
+// the programs' main functions.
+void ignoreFileSizeSignal();
+
 // True when both paths name the same existing file.
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 

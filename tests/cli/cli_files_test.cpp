@@ -219,5 +219,34 @@ TEST_F(CliFiles, plantedTemplatesAreNotTaken)
     }
 }
 
+// Under a file-size limit the writes fail: the command must say so and leave no temporary file,
+// not die by SIGXFSZ half-way.
+TEST_F(CliFiles, fileSizeLimitIsReportedAndLeavesNoTemporaryFile)
+{
+    ASSERT_EQ(runCli("compile " + project() + " -o " + path("first.bin")).exitCode, 0);
+    struct Case
+    {
+        const char *name;
+        int blocks; // of the shell's ulimit -f
+        std::string arguments;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"new", 0, "new " + path("q.QV3"), "q.QV3"},
+        {"compile", 1, "compile " + project() + " -o " + path("out.bin"), "out.bin"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = runCli(c.arguments, "ulimit -f " + std::to_string(c.blocks));
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(m_dir / c.written));
+        for (const auto &entry : std::filesystem::directory_iterator(m_dir.path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
 } // namespace
 } // namespace atelion
