@@ -97,6 +97,13 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// Whether this process could write the database and the journal beside it.
+bool mayWrite(const std::filesystem::path &file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 const DbValue *DbRow::find(std::string_view column) const
@@ -179,24 +186,36 @@ RecordDb::RecordDb(const std::filesystem::path &file, std::string_view /*passwor
     } catch (const FileError &e) {
         throw DbError(e.what());
     }
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A writer killed mid-transaction leaves a hot journal that only a connection allowed to
+    // write rolls back; a reader that may write therefore opens read-write and stays a reader
+    // through query_only.
+    const bool writable = !readOnly || mayWrite(file);
+    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw DbError("Cannot open " + file.string() + ": " + message);
+        failOpen(m_db ? sqlite3_errmsg(m_db) : "out of memory");
     }
     sqlite3_busy_timeout(m_db, 2000);
-    // Reading the schema proves this is a database at all.
+    // Reading the schema proves this is a database at all (and rolls a hot journal back).
+    const char *probe = readOnly && writable
+                            ? "pragma query_only = 1; select count(*) from sqlite_master"
+                            : "select count(*) from sqlite_master";
     char *err = nullptr;
-    if (sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, &err) !=
-        SQLITE_OK) {
-        const std::string message = err ? err : "unknown error";
+    if (sqlite3_exec(m_db, probe, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string message = err ? err : "unknown error";
         sqlite3_free(err);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw DbError("Cannot open " + file.string() + ": " + message);
+        if (sqlite3_extended_errcode(m_db) == SQLITE_READONLY_ROLLBACK) {
+            message = "a write to it was interrupted; it is repaired when it is opened once "
+                      "with permission to write";
+        }
+        failOpen(message);
     }
+}
+
+void RecordDb::failOpen(const std::string &message)
+{
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    throw DbError("Cannot open " + m_path.string() + ": " + message);
 }
 
 RecordDb RecordDb::create(const std::filesystem::path &file, std::string_view schemaSql)

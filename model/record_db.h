@@ -53,7 +53,8 @@ class RecordDb
 {
 public:
     // Opens an existing database file; a missing or unreadable file is an error. The password
-    // is part of the interface but the files are not encrypted.
+    // is part of the interface but the files are not encrypted. A read-only open still rolls
+    // back what a killed writer left when this process may write the file.
     RecordDb(const std::filesystem::path &file, std::string_view password, bool readOnly = false);
     // Creates a new database file with the given schema statements.
     static RecordDb create(const std::filesystem::path &file, std::string_view schemaSql);
@@ -83,6 +84,7 @@ public:
 private:
     RecordDb(sqlite3 *db, std::filesystem::path path);
     [[noreturn]] void fail(const std::string &what) const;
+    [[noreturn]] void failOpen(const std::string &message);
 
     sqlite3 *m_db = nullptr;
     std::filesystem::path m_path;

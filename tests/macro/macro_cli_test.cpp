@@ -2,6 +2,7 @@
 #include "macro/macro_commands.h"
 #include "model/record_db.h"
 #include "platform/file_io.h"
+#include "tests/support/interrupted_write.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/scratch_dir.h"
 
@@ -126,6 +127,27 @@ TEST_F(MacroCliTest, negativeConstantsCompileAndExport)
     const MacFileResult decoded = decodeMacFile(readFile(mac));
     ASSERT_TRUE(decoded.table.has_value()) << decoded.detail;
     EXPECT_EQ((*decoded.table)[0].a3v, 0xFFFF);
+}
+
+// An import killed mid-write leaves a hot journal beside the .M: the reading verbs must roll it
+// back and go on with the previous program.
+TEST_F(MacroCliTest, killedImportDoesNotStopTheReadingVerbs)
+{
+    const auto mac = m_dir / "clock.Mac";
+    writeFileAtomic(mac, encodeMacFile(clockProgram()));
+    ASSERT_EQ(runCli("macro import " + quoted(project()) + " " + quoted(mac.string())).exitCode, 0);
+    const std::string listed = runCli("macro list " + quoted(project())).output;
+    test::killWriterMidTransaction(m_dir / "p.M", kMacroTable);
+
+    const auto list = runCli("macro list " + quoted(project()));
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_EQ(list.output, listed);
+    const auto back = m_dir / "back.Mac";
+    const auto exported = runCli("macro export " + quoted(project()) + " " + quoted(back.string()));
+    EXPECT_EQ(exported.exitCode, 0) << exported.output;
+    const auto compiled =
+        runCli("compile " + quoted(project()) + " -o " + quoted((m_dir / "out.bin").string()));
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
 }
 
 } // namespace
