@@ -70,6 +70,8 @@ TEST_F(MacroCliTest, RefusedFilesChangeNothing)
     wrongHeader[15] = 'v';
     MacroTable undefinedLabel = clockProgram();
     undefinedLabel[4] = MacroLine{};
+    MacroTable undefinedCode = clockProgram();
+    undefinedCode[3].code = 99;
     struct Case
     {
         const char *name;
@@ -79,6 +81,7 @@ TEST_F(MacroCliTest, RefusedFilesChangeNothing)
     const Case cases[] = {
         {"wrong header", wrongHeader, "File version error!"},
         {"label not defined", encodeMacFile(undefinedLabel), "L# 2, LABEL 1 undefined!"},
+        {"code not defined", encodeMacFile(undefinedCode), "L# 4, command code 99 is not defined!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,6 +23,7 @@ MacroTable numbered(int count)
     MacroTable t;
     for (int i = 0; i < count; ++i) {
         t[static_cast<std::size_t>(i)].code = 11;
+        t[static_cast<std::size_t>(i)].a1t = kOperandRegister; // MOV writes a register
         t[static_cast<std::size_t>(i)].a1v = static_cast<std::uint16_t>(i + 1);
     }
     return t;
