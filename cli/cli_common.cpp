@@ -1,11 +1,13 @@
 #include "cli/cli_common.h"
 
 #include "macro/macro_table.h"
+#include "model/program_config.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
@@ -74,6 +76,13 @@ void refuseProjectFileAsOutput(const std::filesystem::path &output,
                                      " is the project file or one of its databases; choose "
                                      "another output file");
         }
+    }
+}
+
+void warnWhenConfigurationUnused()
+{
+    if (const auto warning = programConfigWarning(programConfigPath())) {
+        printMessage(std::cerr, warning->en);
     }
 }
 

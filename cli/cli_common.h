@@ -47,6 +47,10 @@ void printMessage(std::ostream &to, const std::string &text);
 void refuseProjectFileAsOutput(const std::filesystem::path &output,
                                const std::filesystem::path &project);
 
+// Prints on stderr why Atelion.ini is not used when it exists but cannot be read: COM1..COM8 then
+// lead to their fallback devices, not to the configured ones.
+void warnWhenConfigurationUnused();
+
 // Escapes a UTF-8 text for a JSON string literal.
 std::string jsonEscape(const std::string &text);
 

@@ -248,5 +248,39 @@ TEST_F(CliFiles, fileSizeLimitIsReportedAndLeavesNoTemporaryFile)
     }
 }
 
+// A configuration file that is not read changes where COMn leads: say so instead of falling back
+// to /dev/ttyS(n-1) in silence.
+TEST_F(CliFiles, unreadConfigurationIsReportedByThePortVerbs)
+{
+    const auto config = m_dir / "config" / "Atelion" / "Atelion.ini";
+    std::filesystem::create_directories(config.parent_path());
+    std::string text = "[ports]\r\nCOM1=/dev/atelion-configured\r\n";
+    text.resize((1u << 20) + 1, ';');
+    writeFileAtomic(config,
+                    std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    ::setenv("ATELION_COM1", "/dev/atelion-fallback", 1); // where COM1 leads without the file
+    writeFileAtomic(m_dir / "image.bin", std::vector<std::uint8_t>(100, 1));
+    struct Case
+    {
+        const char *name;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"ports", "ports"},
+        {"download", "download " + path("image.bin") + " --port COM1"},
+        {"flash", "flash --firmware new --port COM1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = runCli(c.arguments);
+        EXPECT_NE(r.output.find("The configuration file is not used: " + config.string()),
+                  std::string::npos)
+            << r.output;
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("ATELION_COM1");
+}
+
 } // namespace
 } // namespace atelion
