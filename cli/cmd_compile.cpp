@@ -2,6 +2,7 @@
 #include "cli/verbs.h"
 #include "compiler/build_nx_data.h"
 #include "model/settings_record.h"
+#include "platform/file_io.h"
 
 #include <iostream>
 
@@ -34,6 +35,7 @@ int runCompile(const std::vector<std::string> &argv)
         throw UsageError("missing -o OUT.bin");
     }
     const Language language = languageOption(args.value("--lang"));
+    requireOutputName(*output);
     refuseProjectFileAsOutput(*output, path);
 
     PageStore store;

@@ -65,6 +65,7 @@ int list(const std::filesystem::path &project)
 
 int exportTo(const std::filesystem::path &project, std::filesystem::path file)
 {
+    requireOutputName(file);
     const MacroTable table = loadMacroTable(project).table;
     if (const auto fault = checkLabels(table)) {
         std::cerr << fault->en << "\n";

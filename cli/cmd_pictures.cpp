@@ -49,7 +49,8 @@ int run(PictureLibrary &lib, const std::string &action, const std::vector<std::s
     if (action == "list") {
         printList(lib);
     } else if (action == "add") {
-        std::cout << "Added picture " << lib.add(a[0]) << "\n";
+        const long long id = lib.add(a[0]);
+        std::cout << "Added picture " << id << "\n";
     } else if (action == "replace") {
         lib.replace(pictureId(a[0]), a[1]);
         std::cout << "Replaced picture " << a[0] << "\n";
@@ -57,7 +58,8 @@ int run(PictureLibrary &lib, const std::string &action, const std::vector<std::s
         lib.remove(pictureId(a[0]));
         std::cout << "Deleted picture " << a[0] << "\n";
     } else if (action == "export") {
-        std::cout << "Wrote " << lib.exportPicture(pictureId(a[0]), a[1]).string() << "\n";
+        const std::filesystem::path written = lib.exportPicture(pictureId(a[0]), a[1]);
+        std::cout << "Wrote " << written.string() << "\n";
     } else if (action == "convert") {
         const long long id = pictureId(a[0]);
         lib.convert(id);

@@ -168,6 +168,18 @@ void requireRegularFile(const std::filesystem::path &path)
     refuseIrregular(st, path);
 }
 
+void requireOutputName(const std::filesystem::path &chosen)
+{
+    const std::filesystem::path name = chosen.filename();
+    if (name.empty() || name == "." || name == "..") {
+        throw FileError("\"" + chosen.string() + "\" does not name a file");
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(chosen, ec)) {
+        throw FileError(chosen.string() + " is a folder; give the name of a file");
+    }
+}
+
 std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
 {
     return readOpened(openRegularFile(path), path, maxBytes);

@@ -23,6 +23,11 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path,
 // the name to a library (SQLite) instead of reading it through readFile.
 void requireRegularFile(const std::filesystem::path &path);
 
+// Throws FileError unless `chosen` can name an output file: not empty, not ending in a folder
+// separator, ".", or "..", and not an existing folder (writing "<folder>.ext" or a hidden
+// "<folder>/.ext" instead would surprise the user).
+void requireOutputName(const std::filesystem::path &chosen);
+
 // Reads a file of the program's private folder only when it is this user's own regular file,
 // not a symbolic link: anything else may have been planted there by someone else.
 std::vector<std::uint8_t> readOwnFile(const std::filesystem::path &path,

@@ -96,6 +96,23 @@ TEST_F(MacroCliTest, RefusedFilesChangeNothing)
     EXPECT_EQ(runCli("macro list " + quoted((m_dir / "none.QV3").string())).exitCode, 1);
 }
 
+// "macro export p.QV3 /tmp" wrote "/tmp.Mac" and said so; a folder or an empty name is refused.
+TEST_F(MacroCliTest, exportNeedsAFileName)
+{
+    std::filesystem::create_directory(m_dir / "folder");
+    for (const std::string &name : {std::string("''"), quoted((m_dir / "folder").string()),
+                                    quoted((m_dir / "folder/").string())}) {
+        SCOPED_TRACE(name);
+        const auto r =
+            runCli("macro export " + quoted(project()) + " " + name, "cd " + quoted(m_dir.path()));
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(r.output.find("Wrote"), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "folder.Mac"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / ".Mac"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "folder"));
+}
+
 // A signed code stores a negative constant as such in the database; it must reach the image and
 // the exchange file as its 16-bit pattern instead of stopping the compile.
 TEST_F(MacroCliTest, negativeConstantsCompileAndExport)
