@@ -84,7 +84,7 @@ int importFrom(const std::filesystem::path &project, const std::filesystem::path
     try {
         bytes = readFile(file, kMaxMacFileBytes);
     } catch (const FileError &e) {
-        std::cerr << "File version error! (" << e.what() << ")\n";
+        std::cerr << "Cannot read the macro file: " << e.what() << "\n";
         return kExitRefused;
     }
     const MacFileResult decoded = decodeMacFile(bytes);
