@@ -1,8 +1,15 @@
 #include "cli/cli_common.h"
 
+#include "macro/macro_table.h"
+#include "model/program_config.h"
+#include "organs/picture_library.h"
+#include "platform/file_io.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
+#include <stdexcept>
 
 namespace atelion::cli {
 
@@ -55,16 +62,50 @@ void printMessage(std::ostream &to, const std::string &text)
     to << out << "\n";
 }
 
+void refuseProjectFileAsOutput(const std::filesystem::path &output,
+                               const std::filesystem::path &project)
+{
+    for (const std::filesystem::path &own :
+         {project, macroDbPathFor(project), pictureDbPathFor(project)}) {
+        std::error_code ec1;
+        std::error_code ec2;
+        const bool sameName = std::filesystem::weakly_canonical(output, ec1) ==
+                              std::filesystem::weakly_canonical(own, ec2);
+        if (sameFile(output, own) || (!ec1 && !ec2 && sameName)) {
+            throw std::runtime_error(output.string() +
+                                     " is the project file or one of its databases; choose "
+                                     "another output file");
+        }
+    }
+}
+
+void warnWhenConfigurationUnused()
+{
+    if (const auto warning = programConfigWarning(programConfigPath())) {
+        printMessage(std::cerr, warning->en);
+    }
+}
+
 std::string jsonEscape(const std::string &text)
 {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buf[8];

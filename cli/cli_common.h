@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,15 @@ private:
 
 // Prints a message for a terminal: the English text, its "\r" line breaks as newlines.
 void printMessage(std::ostream &to, const std::string &text);
+
+// Throws when `output` is, or would replace, the project file, its macro database or its picture
+// library (directly, through a link, or before the database exists).
+void refuseProjectFileAsOutput(const std::filesystem::path &output,
+                               const std::filesystem::path &project);
+
+// Prints on stderr why Atelion.ini is not used when it exists but cannot be read: COM1..COM8 then
+// lead to their fallback devices, not to the configured ones.
+void warnWhenConfigurationUnused();
 
 // Escapes a UTF-8 text for a JSON string literal.
 std::string jsonEscape(const std::string &text);

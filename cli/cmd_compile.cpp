@@ -2,6 +2,7 @@
 #include "cli/verbs.h"
 #include "compiler/build_nx_data.h"
 #include "model/settings_record.h"
+#include "platform/file_io.h"
 
 #include <iostream>
 
@@ -12,14 +13,15 @@ Message missingInitialPage(std::uint32_t page)
 {
     const std::string n = std::to_string(page);
     return {"您设置的初始(主控)画面号: [" + n + "] 不存在！\r请检查或重新设置...",
-            "Your initial settings ( Master ) screen number: [" + n + "] Does not exist！\rPlease check or to Set up..."};
+            "Your initial settings ( Master ) screen number: [" + n +
+                "] Does not exist！\rPlease check or to Set up..."};
 }
 
 bool initialPageExists(const PageStore &store)
 {
     const std::uint32_t page = get(store, settings::InitialPage);
-    return page >= 1 && page <= static_cast<std::uint32_t>(kMaxPage)
-           && store.IsPageUsed(static_cast<int>(page));
+    return page >= 1 && page <= static_cast<std::uint32_t>(kMaxPage) &&
+           store.IsPageUsed(static_cast<int>(page));
 }
 
 } // namespace
@@ -33,6 +35,8 @@ int runCompile(const std::vector<std::string> &argv)
         throw UsageError("missing -o OUT.bin");
     }
     const Language language = languageOption(args.value("--lang"));
+    requireOutputName(*output);
+    refuseProjectFileAsOutput(*output, path);
 
     PageStore store;
     const DeviceLists lists = openForCompile(store, path);

@@ -1,9 +1,12 @@
 #include "cli/comm_run.h"
 #include "cli/verbs.h"
 #include "comm/download_session.h"
+#include "compiler/device_image.h"
 #include "platform/file_io.h"
 
 namespace atelion::cli {
+
+static_assert(kMaxDownloadImageSize == kMaxImageSize, "the panel takes what the compiler makes");
 
 int runDownload(const std::vector<std::string> &argv)
 {
@@ -13,7 +16,8 @@ int runDownload(const std::vector<std::string> &argv)
     if (!portName) {
         throw UsageError("missing --port");
     }
-    const std::vector<std::uint8_t> image = readFile(imagePath);
+    // Refused before the port is touched, without reading more than an image can hold.
+    const std::vector<std::uint8_t> image = readFile(imagePath, kMaxDownloadImageSize);
     return runCommSession(
         *portName,
         [&](TQorCommDriver &port, SessionHooks &hooks) {

@@ -1,5 +1,6 @@
 #include "cli/comm_run.h"
 #include "cli/verbs.h"
+#include "comm/comm_constants.h"
 #include "comm/firmware_images.h"
 #include "comm/firmware_session.h"
 #include "platform/file_io.h"
@@ -24,7 +25,7 @@ int runFlash(const std::vector<std::string> &argv)
     std::vector<std::uint8_t> fromFile;
     std::span<const std::uint8_t> image;
     if (file) {
-        fromFile = readFile(*file);
+        fromFile = readFile(*file, kMaxFirmwareFileSize);
         image = fromFile;
     } else {
         image = firmwareImage(*choice == "new" ? FirmwareChoice::New : FirmwareChoice::Old);

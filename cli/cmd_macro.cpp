@@ -51,24 +51,28 @@ int list(const std::filesystem::path &project)
     const MacroRegisterKind kind = registerKind(project);
     const MacroLoadResult loaded = loadMacroTable(project);
     if (loaded.truncated) {
-        std::cerr << "The macro database holds more than 100 lines; only the first 100 were read.\n";
+        std::cerr
+            << "The macro database holds more than 100 lines; only the first 100 were read.\n";
     }
     const int last = lastUsedLine(loaded.table);
     for (int i = 0; i <= last; ++i) {
         std::cout << (i + 1) << "\t"
-                  << gbkToUtf8(macroLineText(loaded.table[static_cast<std::size_t>(i)], kind)) << "\n";
+                  << gbkToUtf8(macroLineText(loaded.table[static_cast<std::size_t>(i)], kind))
+                  << "\n";
     }
     return kExitOk;
 }
 
 int exportTo(const std::filesystem::path &project, std::filesystem::path file)
 {
+    requireOutputName(file);
     const MacroTable table = loadMacroTable(project).table;
     if (const auto fault = checkLabels(table)) {
         std::cerr << fault->en << "\n";
         return kExitRefused;
     }
     file.replace_extension(".Mac");
+    refuseProjectFileAsOutput(file, project);
     writeFileAtomic(file, encodeMacFile(table));
     std::cout << "Wrote " << file.string() << " (" << (lastUsedLine(table) + 1) << " lines)\n";
     return kExitOk;
@@ -80,7 +84,7 @@ int importFrom(const std::filesystem::path &project, const std::filesystem::path
     try {
         bytes = readFile(file, kMaxMacFileBytes);
     } catch (const FileError &e) {
-        std::cerr << "File version error! (" << e.what() << ")\n";
+        std::cerr << "Cannot read the macro file: " << e.what() << "\n";
         return kExitRefused;
     }
     const MacFileResult decoded = decodeMacFile(bytes);

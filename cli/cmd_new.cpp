@@ -1,15 +1,48 @@
 #include "cli/verbs.h"
+#include "macro/macro_table.h"
 #include "model/project_file.h"
+#include "organs/picture_library.h"
 
 #include <iostream>
+#include <optional>
 
 namespace atelion::cli {
+namespace {
+
+// A new project would take over macro and picture databases left under its name.
+std::vector<std::filesystem::path> sidecarsOf(const std::filesystem::path &project)
+{
+    return {macroDbPathFor(project), pictureDbPathFor(project)};
+}
+
+// The first file of the project `path` that exists already, if any.
+std::optional<std::filesystem::path> existingProjectFile(const std::filesystem::path &path)
+{
+    std::vector<std::filesystem::path> files = sidecarsOf(path);
+    files.insert(files.begin(), path);
+    for (const std::filesystem::path &file : files) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int runNew(const std::vector<std::string> &argv)
 {
     const Args args(argv, {});
     const std::string &path = args.require(0, "PROJECT.QV3");
+    const bool force = args.flag("--force");
 
+    if (const auto existing = existingProjectFile(path); existing && !force) {
+        std::cerr << existing->string()
+                  << " already exists; give --force to replace the project and remove its macro "
+                     "and picture databases\n";
+        return kExitRefused;
+    }
     PageStore store;
     newProject(store, makeSuperPassword());
     const FileOutcome outcome = saveProject(store, path, ReservedEntries{});
@@ -17,6 +50,17 @@ int runNew(const std::vector<std::string> &argv)
         printMessage(std::cerr, outcome.message.en);
         std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
+    }
+    if (force) {
+        // Only once the new project is written: a failed save keeps the old project whole.
+        for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
+            std::error_code ec;
+            std::filesystem::remove(sidecar, ec);
+            if (ec) {
+                std::cerr << "Cannot remove " << sidecar.string() << ": " << ec.message() << "\n";
+                return kExitRefused;
+            }
+        }
     }
     std::cout << "Created " << path << "\n";
     return kExitOk;

@@ -40,9 +40,8 @@ struct Action
 };
 
 constexpr Action kActions[] = {
-    {"list", 0, ""},         {"add", 1, "FILE"},   {"replace", 2, "ID FILE"},
-    {"delete", 1, "ID"},     {"export", 2, "ID FILE"}, {"convert", 1, "ID"},
-    {"compact", 0, ""},
+    {"list", 0, ""},          {"add", 1, "FILE"},   {"replace", 2, "ID FILE"}, {"delete", 1, "ID"},
+    {"export", 2, "ID FILE"}, {"convert", 1, "ID"}, {"compact", 0, ""},
 };
 
 int run(PictureLibrary &lib, const std::string &action, const std::vector<std::string> &a)
@@ -50,7 +49,8 @@ int run(PictureLibrary &lib, const std::string &action, const std::vector<std::s
     if (action == "list") {
         printList(lib);
     } else if (action == "add") {
-        std::cout << "Added picture " << lib.add(a[0]) << "\n";
+        const long long id = lib.add(a[0]);
+        std::cout << "Added picture " << id << "\n";
     } else if (action == "replace") {
         lib.replace(pictureId(a[0]), a[1]);
         std::cout << "Replaced picture " << a[0] << "\n";
@@ -58,7 +58,8 @@ int run(PictureLibrary &lib, const std::string &action, const std::vector<std::s
         lib.remove(pictureId(a[0]));
         std::cout << "Deleted picture " << a[0] << "\n";
     } else if (action == "export") {
-        std::cout << "Wrote " << lib.exportPicture(pictureId(a[0]), a[1]).string() << "\n";
+        const std::filesystem::path written = lib.exportPicture(pictureId(a[0]), a[1]);
+        std::cout << "Wrote " << written.string() << "\n";
     } else if (action == "convert") {
         const long long id = pictureId(a[0]);
         lib.convert(id);
@@ -87,8 +88,8 @@ int runPictures(const std::vector<std::string> &argv)
     }
     const auto &pos = args.positional();
     if (pos.size() != action->arguments + 2) {
-        throw UsageError(std::string("pictures ") + action->name + " takes " + action->what
-                         + (action->arguments ? " " : "") + "PROJECT.QV3");
+        throw UsageError(std::string("pictures ") + action->name + " takes " + action->what +
+                         (action->arguments ? " " : "") + "PROJECT.QV3");
     }
     const std::string &project = pos.back();
     std::error_code ec;

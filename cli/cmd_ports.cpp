@@ -13,6 +13,7 @@ int runPorts(const std::vector<std::string> &argv)
     if (!args.positional().empty()) {
         throw UsageError("ports takes no arguments");
     }
+    warnWhenConfigurationUnused();
     for (int n = 1; n <= kComPortCount; ++n) {
         std::error_code ec;
         const bool present = std::filesystem::exists(comPortDevice(n), ec);

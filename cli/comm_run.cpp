@@ -56,6 +56,7 @@ private:
 void choosePort(TQorCommDriver &port, const std::string &argument)
 {
     if (const auto n = parseComPortName(argument)) {
+        warnWhenConfigurationUnused();
         port.SetComPort(static_cast<TComPortNumber>(*n - 1));
     } else if (!argument.empty()) {
         port.SetDevicePath(argument);

@@ -1,5 +1,6 @@
 // atelion-cli: the editor's core for scripts and production lines.
 #include "cli/verbs.h"
+#include "platform/file_io.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,21 +18,23 @@ struct Verb
 };
 
 const Verb kVerbs[] = {
-    {"new", "new PROJECT.QV3                 create a new project", runNew},
+    {"new", "new PROJECT.QV3 [--force]       create a new project (--force: replace one)", runNew},
     {"info", "info PROJECT.QV3 [--json]       settings summary and pages", runInfo},
-    {"macro", "macro ACTION PROJECT.QV3 [FILE.Mac]  the clock macro (.M)\n"
-              "      macro list PROJECT.QV3             the clock macro's lines, numbered\n"
-              "      macro export PROJECT.QV3 FILE.Mac  write the macro exchange file\n"
-              "      macro import PROJECT.QV3 FILE.Mac  check labels, then store the file's lines",
+    {"macro",
+     "macro ACTION PROJECT.QV3 [FILE.Mac]  the clock macro (.M)\n"
+     "      macro list PROJECT.QV3             the clock macro's lines, numbered\n"
+     "      macro export PROJECT.QV3 FILE.Mac  write the macro exchange file\n"
+     "      macro import PROJECT.QV3 FILE.Mac  check labels, then store the file's lines",
      runMacro},
-    {"pictures", "pictures ACTION ... PROJECT.QV3   the picture library (.PIC)\n"
-                 "      pictures list PROJECT.QV3            numbers, names and sizes\n"
-                 "      pictures add FILE PROJECT.QV3        add a .bmp or .jpg (smallest free number)\n"
-                 "      pictures replace ID FILE PROJECT.QV3 replace a picture's file\n"
-                 "      pictures delete ID PROJECT.QV3       delete, then compact the library\n"
-                 "      pictures export ID FILE PROJECT.QV3  write FILE + the stored extension\n"
-                 "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
-                 "      pictures compact PROJECT.QV3         compact the library file",
+    {"pictures",
+     "pictures ACTION ... PROJECT.QV3   the picture library (.PIC)\n"
+     "      pictures list PROJECT.QV3            numbers, names and sizes\n"
+     "      pictures add FILE PROJECT.QV3        add a .bmp or .jpg (smallest free number)\n"
+     "      pictures replace ID FILE PROJECT.QV3 replace a picture's file\n"
+     "      pictures delete ID PROJECT.QV3       delete, then compact the library\n"
+     "      pictures export ID FILE PROJECT.QV3  write FILE + the stored extension\n"
+     "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
+     "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
     {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
     {"download",
@@ -41,8 +44,10 @@ const Verb kVerbs[] = {
      "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
      "                                  replace the panel's firmware through its bootloader",
      runFlash},
-    {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error", runCheck},
-    {"compile", "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
+    {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error",
+     runCheck},
+    {"compile",
+     "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
      runCompile},
 };
 
@@ -58,6 +63,7 @@ void printUsage(std::FILE *to)
 
 int main(int argc, char **argv)
 {
+    atelion::ignoreFileSizeSignal();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;

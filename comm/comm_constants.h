@@ -17,8 +17,10 @@ inline constexpr std::uint16_t kDataRegisterCount = 1024;
 inline constexpr std::uint16_t kMirrorFirst = kStatusRegister;
 inline constexpr std::uint16_t kMirrorSize = kStatusRegisterCount + kDataRegisterCount;
 inline constexpr std::size_t kDownloadBlockSize = 2 * kDataRegisterCount; // 2048 file bytes
-inline constexpr std::uint16_t kDataWriteQuantity = 100;                  // 10 writes of 100 ...
-inline constexpr std::uint16_t kDataTailQuantity = 24;                    // ... and one of 24
+// The largest image the panel holds, the compiler's limit too (150 KB).
+inline constexpr std::size_t kMaxDownloadImageSize = 153600;
+inline constexpr std::uint16_t kDataWriteQuantity = 100; // 10 writes of 100 ...
+inline constexpr std::uint16_t kDataTailQuantity = 24;   // ... and one of 24
 static_assert(10 * kDataWriteQuantity + kDataTailQuantity == kDataRegisterCount);
 
 inline constexpr std::uint16_t kStatusMark0 = 0x5555;
@@ -80,6 +82,8 @@ inline constexpr std::uint32_t kFlashSizeAddress = 0x1FFFF7E0;
 inline constexpr std::size_t kFlashPageSize = 1024;
 inline constexpr std::size_t kFirmwareBlockSize = 256;
 inline constexpr std::size_t kMaxErasePageCount = 254; // 255 would read as a mass erase
+// Anything longer than the pages one erase can clear is not a firmware image for this panel.
+inline constexpr std::size_t kMaxFirmwareFileSize = (kMaxErasePageCount + 1) * kFlashPageSize;
 inline constexpr int kReplyTickMs = 3;
 inline constexpr int kIdleTickMs = 1000;
 inline constexpr int kIdleLimit = 6;

@@ -7,12 +7,6 @@
 #include <cmath>
 
 namespace atelion {
-namespace {
-
-constexpr std::size_t kMaxImageSize =
-    std::size_t(0xFFFF - kFirstBlockNumber + 1) * kDownloadBlockSize; // block numbers stay 16-bit
-
-} // namespace
 
 std::string kilobyteText(std::size_t bytes)
 {
@@ -61,7 +55,7 @@ SessionResult DownloadSession::run(std::span<const std::uint8_t> image)
         setLabel(labels::kEmptyImage);
         return end(SessionOutcome::Failed);
     }
-    if (image.size() > kMaxImageSize) {
+    if (image.size() > kMaxDownloadImageSize) {
         setLabel(labels::kImageTooLarge);
         return end(SessionOutcome::Failed);
     }

@@ -1,5 +1,7 @@
 #include "macro/mac_file.h"
 
+#include "macro/macro_commands.h"
+
 #include <cstring>
 
 namespace atelion {
@@ -73,6 +75,47 @@ MacFileResult refuse(std::string detail)
     return {std::nullopt, Message{"文件版本错误 ！", "File version error!"}, std::move(detail)};
 }
 
+// Whether operand `index` (1..3) of a line may hold `type`: no undefined bits, and for an
+// operand the command has, a kind (constant or register) the command allows there.
+bool operandDefined(int code, int index, std::uint8_t type)
+{
+    if ((type & kOperandUndefinedBits) != 0) {
+        return false;
+    }
+    const OperandKinds kinds = allowedKinds(code, index);
+    if (!kinds.constant && !kinds.registerKind) {
+        return true; // the command has no such operand
+    }
+    return (type & kOperandRegister) != 0 ? kinds.registerKind : kinds.constant;
+}
+
+// The refusal of a line whose code or operand kinds the command set does not define. Empty lines
+// are neither shown nor compiled, so what they hold does not matter.
+std::optional<MacFileResult> refuseUndefined(const MacroLine &l, std::size_t number)
+{
+    const std::string at = "L# " + std::to_string(number) + ", ";
+    if (l.code != 0 && macroCommand(l.code) == nullptr) {
+        const std::string code = std::to_string(l.code);
+        return MacFileResult{std::nullopt,
+                             {at + "指令代码 " + code + " 未定义！",
+                              at + "command code " + code + " is not defined!"},
+                             "line " + std::to_string(number) + " has the code " + code};
+    }
+    const std::uint8_t types[] = {l.a1t, l.a2t, l.a3t};
+    for (int i = 1; i <= 3 && l.code != 0; ++i) {
+        const std::uint8_t type = types[i - 1];
+        if (!operandDefined(l.code, i, type)) {
+            const std::string operand = "A" + std::to_string(i);
+            return MacFileResult{std::nullopt,
+                                 {at + operand + " 的种类未定义！",
+                                  at + "the kind of " + operand + " is not defined!"},
+                                 "line " + std::to_string(number) + ": " + operand +
+                                     " has the type " + std::to_string(type)};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeMacFile(const MacroTable &table)
@@ -101,11 +144,11 @@ MacFileResult decodeMacFile(std::span<const std::uint8_t> bytes)
         return refuse("the file holds " + std::to_string(lines) + " lines, more than 100");
     }
     const std::uint8_t *header = bytes.data();
-    const std::string_view headerText(reinterpret_cast<const char *>(header + rec::Comment),
-                                      std::min<std::size_t>(header[rec::CommentLength],
-                                                            kMacroCommentCapacity));
-    if (getU16(header + rec::A1v) != kMacHeaderValue || headerText != kMacHeaderText
-        || header[rec::CommentLength] != std::strlen(kMacHeaderText)) {
+    const std::string_view headerText(
+        reinterpret_cast<const char *>(header + rec::Comment),
+        std::min<std::size_t>(header[rec::CommentLength], kMacroCommentCapacity));
+    if (getU16(header + rec::A1v) != kMacHeaderValue || headerText != kMacHeaderText ||
+        header[rec::CommentLength] != std::strlen(kMacHeaderText)) {
         return refuse("the header record is not that of a macro file");
     }
     for (std::size_t i = 1; i <= lines; ++i) {
@@ -116,6 +159,9 @@ MacFileResult decodeMacFile(std::span<const std::uint8_t> bytes)
     MacroTable table;
     for (std::size_t i = 1; i <= lines; ++i) {
         table[i - 1] = getLine(bytes.data() + i * kMacRecordSize);
+        if (auto refused = refuseUndefined(table[i - 1], i)) {
+            return *refused;
+        }
     }
     return {table, {}, {}};
 }

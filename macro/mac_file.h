@@ -26,7 +26,8 @@ struct MacFileResult
     std::string detail;              // what exactly was wrong, for the CLI
 };
 
-// Checks the whole file before anything is taken from it.
+// Checks the whole file before anything is taken from it: a line whose code or operand kinds the
+// command set does not define is refused with its line number in the message.
 MacFileResult decodeMacFile(std::span<const std::uint8_t> bytes);
 
 } // namespace atelion

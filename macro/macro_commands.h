@@ -20,6 +20,7 @@ inline constexpr std::uint8_t kMacroBitSigned = 0x02;
 inline constexpr std::uint8_t kOperandRegister = 0x01; // clear: constant (K)
 inline constexpr std::uint8_t kOperandBit = 0x08;      // bits 4..7: the bit number
 inline constexpr int kOperandBitShift = 4;
+inline constexpr std::uint8_t kOperandUndefinedBits = 0x06; // no kind uses them
 
 enum class OptionUse : std::uint8_t { None, DwOnly, Both, DwForced };
 

@@ -14,38 +14,59 @@ constexpr const char *kMacroSchema =
     "create table Mac(OPt INTEGER, BIT INTEGER, A1t INTEGER, A1v INTEGER, A2t INTEGER, "
     "A2v INTEGER, A3t INTEGER, A3v INTEGER, Comment BLOB)";
 
-template <typename T>
-T fieldValue(const DbRow &row, const char *column, int line)
+// Operand values: signed codes keep negative constants as such (down to -32768); the line holds
+// every value as its 16-bit pattern.
+constexpr long long kLowestOperandValue = std::numeric_limits<std::int16_t>::min();
+
+[[noreturn]] void doesNotFit(const char *column, long long v, int line)
+{
+    throw DbError("Macro line " + std::to_string(line + 1) + ": " + column + " = " +
+                  std::to_string(v) + " does not fit");
+}
+
+std::uint8_t byteField(const DbRow &row, const char *column, int line)
 {
     const long long v = row.integer(column);
-    if (v < 0 || v > static_cast<long long>(std::numeric_limits<T>::max())) {
-        throw DbError("Macro line " + std::to_string(line + 1) + ": " + column + " = "
-                      + std::to_string(v) + " does not fit");
+    if (v < 0 || v > std::numeric_limits<std::uint8_t>::max()) {
+        doesNotFit(column, v, line);
     }
-    return static_cast<T>(v);
+    return static_cast<std::uint8_t>(v);
+}
+
+std::uint16_t operandValue(const DbRow &row, const char *column, int line)
+{
+    const long long v = row.integer(column);
+    if (v < kLowestOperandValue || v > std::numeric_limits<std::uint16_t>::max()) {
+        doesNotFit(column, v, line);
+    }
+    return static_cast<std::uint16_t>(v); // modulo 65536: -1 is 0xFFFF
 }
 
 MacroLine lineFromRow(const DbRow &row, int line)
 {
     MacroLine l;
-    l.code = fieldValue<std::uint8_t>(row, "OPt", line);
-    l.bits = fieldValue<std::uint8_t>(row, "BIT", line);
-    l.a1t = fieldValue<std::uint8_t>(row, "A1t", line);
-    l.a1v = fieldValue<std::uint16_t>(row, "A1v", line);
-    l.a2t = fieldValue<std::uint8_t>(row, "A2t", line);
-    l.a2v = fieldValue<std::uint16_t>(row, "A2v", line);
-    l.a3t = fieldValue<std::uint8_t>(row, "A3t", line);
-    l.a3v = fieldValue<std::uint16_t>(row, "A3v", line);
+    l.code = byteField(row, "OPt", line);
+    l.bits = byteField(row, "BIT", line);
+    l.a1t = byteField(row, "A1t", line);
+    l.a1v = operandValue(row, "A1v", line);
+    l.a2t = byteField(row, "A2t", line);
+    l.a2v = operandValue(row, "A2v", line);
+    l.a3t = byteField(row, "A3t", line);
+    l.a3v = operandValue(row, "A3v", line);
     l.comment = std::string(cutGbk(row.text("Comment"), kMacroCommentCapacity));
     return l;
 }
 
 DbFields rowFromLine(const MacroLine &l)
 {
-    return {{"OPt", static_cast<long long>(l.code)},  {"BIT", static_cast<long long>(l.bits)},
-            {"A1t", static_cast<long long>(l.a1t)},   {"A1v", static_cast<long long>(l.a1v)},
-            {"A2t", static_cast<long long>(l.a2t)},   {"A2v", static_cast<long long>(l.a2v)},
-            {"A3t", static_cast<long long>(l.a3t)},   {"A3v", static_cast<long long>(l.a3v)},
+    return {{"OPt", static_cast<long long>(l.code)},
+            {"BIT", static_cast<long long>(l.bits)},
+            {"A1t", static_cast<long long>(l.a1t)},
+            {"A1v", static_cast<long long>(l.a1v)},
+            {"A2t", static_cast<long long>(l.a2t)},
+            {"A2v", static_cast<long long>(l.a2v)},
+            {"A3t", static_cast<long long>(l.a3t)},
+            {"A3v", static_cast<long long>(l.a3v)},
             {"Comment", Blob(l.comment.begin(), l.comment.end())}};
 }
 
@@ -55,7 +76,7 @@ std::filesystem::path ensureMacroDb(const std::filesystem::path &project)
     const std::filesystem::path file = macroDbPathFor(project);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        copyFileAtomic(ensureMacroTemplate(), file);
+        copyTemplateDatabase(ensureMacroTemplate(), file);
     }
     return file;
 }

@@ -44,8 +44,9 @@ struct MacroLoadResult
 };
 
 // "select * from Mac" of the project's .M (copied from the template when missing). Comments are
-// cut to 50 bytes without splitting a character; a value that does not fit its field throws
-// DbError, as do a missing table or an unreadable file.
+// cut to 50 bytes without splitting a character; operand values -32768..65535 are taken modulo
+// 65536; a value that does not fit its field throws DbError, as do a missing table or an unreadable
+// file.
 MacroLoadResult loadMacroTable(const std::filesystem::path &project);
 
 // Replaces the rows of the project's .M by lines 0..last used, empty lines included, in one

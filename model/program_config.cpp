@@ -1,6 +1,7 @@
 #include "model/program_config.h"
 
 #include "model/ini_file.h"
+#include "platform/file_io.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -65,8 +66,7 @@ std::filesystem::path programConfigPath()
     return base / "Atelion" / kProgramConfigFile;
 }
 
-ConfigReadResult readProgramConfig(const std::filesystem::path &path,
-                                   const ProgramConfig &current)
+ConfigReadResult readProgramConfig(const std::filesystem::path &path, const ProgramConfig &current)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -94,6 +94,25 @@ ConfigReadResult readProgramConfig(const std::filesystem::path &path,
         c.lastFileCaption = *last;
     }
     return {c, true};
+}
+
+std::optional<Message> programConfigWarning(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return std::nullopt;
+    }
+    try {
+        IniFile::load(path);
+    } catch (const FileError &e) {
+        // The reason names the file.
+        return Message{std::string("配置文件未被使用：") + e.what() +
+                           "。设置和 [ports] 串口映射使用默认值。",
+                       std::string("The configuration file is not used: ") + e.what() +
+                           ". The settings and the [ports] mapping of COM1..COM8 fall back "
+                           "to their defaults."};
+    }
+    return std::nullopt;
 }
 
 void writeProgramConfig(const std::filesystem::path &path, const ProgramConfig &c)

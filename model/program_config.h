@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,10 +25,10 @@ inline constexpr int kMillisecondsPerMinute = 60000;
 
 struct ProgramConfig
 {
-    std::uint32_t gridColour = 0;  // 0x00BBGGRR
-    int gridX = kDefaultGridX;     // vertical distance between dot rows
-    int gridY = kDefaultGridY;     // horizontal distance between dots
-    int comPort = 0;               // 0 = COM1 ... 7 = COM8
+    std::uint32_t gridColour = 0; // 0x00BBGGRR
+    int gridX = kDefaultGridX;    // vertical distance between dot rows
+    int gridY = kDefaultGridY;    // horizontal distance between dots
+    int comPort = 0;              // 0 = COM1 ... 7 = COM8
     int downMode = 0;
     bool chinese = true;
     bool fontOptimisation = false; // "N23"
@@ -34,7 +36,7 @@ struct ProgramConfig
     bool autoSave = true;
     int autoSaveMinutes = kDefaultAutoSaveMinutes;
     bool backupOnSave = false;
-    std::string lastFileCaption;   // "&1 " + path, UTF-8
+    std::string lastFileCaption; // "&1 " + path, UTF-8
 
     friend bool operator==(const ProgramConfig &, const ProgramConfig &) = default;
 };
@@ -52,8 +54,13 @@ struct ConfigReadResult
 // its range (a grid spacing of 0, an interval of 0, a port above COM8) falls back to its
 // built-in default. A missing file gives `current` unchanged with fileFound = false.
 // Throws FileError when the file exists but cannot be read.
-ConfigReadResult readProgramConfig(const std::filesystem::path &path,
-                                   const ProgramConfig &current);
+ConfigReadResult readProgramConfig(const std::filesystem::path &path, const ProgramConfig &current);
+
+// Why the configuration file at `path` is not used, when it exists but cannot be read (larger
+// than 1 MiB, not a regular file, unreadable): its settings and its [ports] mapping then fall
+// back to their defaults, which the user must be told (the editor's status bar, the command
+// line's stderr). Nothing when the file is missing or readable.
+std::optional<Message> programConfigWarning(const std::filesystem::path &path);
 
 // Writes every key, keeping the other sections of the file (the serial port names live there).
 // Throws FileError.

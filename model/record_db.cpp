@@ -1,11 +1,12 @@
 #include "model/record_db.h"
 
+#include "platform/file_io.h"
 #include "platform/temp_dir.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
-#include <sqlite3.h>
 
 namespace atelion {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 std::string identifier(std::string_view name)
 {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
     });
     if (!plain) {
         throw DbError("Invalid table or column name: " + std::string(name));
@@ -95,16 +97,23 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// Whether this process could write the database and the journal beside it.
+bool mayWrite(const std::filesystem::path &file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 const DbValue *DbRow::find(std::string_view column) const
 {
     for (const auto &[name, value] : fields) {
-        if (name.size() == column.size()
-            && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a))
-                          == std::tolower(static_cast<unsigned char>(b));
-               })) {
+        if (name.size() == column.size() &&
+            std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
             return &value;
         }
     }
@@ -163,44 +172,57 @@ Blob DbRow::blob(std::string_view column) const
     return {};
 }
 
-RecordDb::RecordDb(sqlite3 *db, std::filesystem::path path)
-    : m_db(db)
-    , m_path(std::move(path))
-{
-}
+RecordDb::RecordDb(sqlite3 *db, std::filesystem::path path) : m_db(db), m_path(std::move(path)) {}
 
 RecordDb::RecordDb(const std::filesystem::path &file, std::string_view /*password*/, bool readOnly)
     : m_path(file)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::exists(file, ec)) {
         throw DbError("Database file not found: " + file.string());
     }
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    try {
+        requireRegularFile(file); // SQLite would wait on a FIFO
+    } catch (const FileError &e) {
+        throw DbError(e.what());
+    }
+    // A writer killed mid-transaction leaves a hot journal that only a connection allowed to
+    // write rolls back; a reader that may write therefore opens read-write and stays a reader
+    // through query_only.
+    const bool writable = !readOnly || mayWrite(file);
+    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw DbError("Cannot open " + file.string() + ": " + message);
+        failOpen(m_db ? sqlite3_errmsg(m_db) : "out of memory");
     }
     sqlite3_busy_timeout(m_db, 2000);
-    // Reading the schema proves this is a database at all.
+    // Reading the schema proves this is a database at all (and rolls a hot journal back).
+    const char *probe = readOnly && writable
+                            ? "pragma query_only = 1; select count(*) from sqlite_master"
+                            : "select count(*) from sqlite_master";
     char *err = nullptr;
-    if (sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, &err)
-        != SQLITE_OK) {
-        const std::string message = err ? err : "unknown error";
+    if (sqlite3_exec(m_db, probe, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string message = err ? err : "unknown error";
         sqlite3_free(err);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw DbError("Cannot open " + file.string() + ": " + message);
+        if (sqlite3_extended_errcode(m_db) == SQLITE_READONLY_ROLLBACK) {
+            message = "a write to it was interrupted; it is repaired when it is opened once "
+                      "with permission to write";
+        }
+        failOpen(message);
     }
+}
+
+void RecordDb::failOpen(const std::string &message)
+{
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    throw DbError("Cannot open " + m_path.string() + ": " + message);
 }
 
 RecordDb RecordDb::create(const std::filesystem::path &file, std::string_view schemaSql)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw DbError("Cannot create " + file.string() + ": " + message);
@@ -211,10 +233,8 @@ RecordDb RecordDb::create(const std::filesystem::path &file, std::string_view sc
 }
 
 RecordDb::RecordDb(RecordDb &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr))
-    , m_path(std::move(other.m_path))
-{
-}
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path))
+{}
 
 RecordDb::~RecordDb()
 {
@@ -276,7 +296,8 @@ void RecordDb::append(std::string_view table, const DbFields &values)
         names += (names.empty() ? "" : ",") + identifier(name);
         marks += marks.empty() ? "?" : ",?";
     }
-    Statement st(m_db, "insert into " + identifier(table) + " (" + names + ") values (" + marks + ")");
+    Statement st(m_db,
+                 "insert into " + identifier(table) + " (" + names + ") values (" + marks + ")");
     int i = 1;
     for (const auto &[name, value] : values) {
         st.bind(i++, value);
@@ -336,11 +357,14 @@ std::filesystem::path ensureTemplateDatabase(const std::string &name, std::strin
                                              const std::function<void(RecordDb &)> &fill)
 {
     const std::filesystem::path file = TempDir() / name;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (isOwnFile(file)) {
         return file;
     }
-    const std::filesystem::path building = TempDir() / (name + "." + std::to_string(getpid()) + ".new");
+    // A link, another user's file or anything else under the name is not a template of ours.
+    std::error_code ec;
+    std::filesystem::remove_all(file, ec);
+    const std::filesystem::path building =
+        TempDir() / (name + "." + std::to_string(getpid()) + ".new");
     std::filesystem::remove(building, ec);
     try {
         RecordDb db = RecordDb::create(building, schemaSql);
@@ -357,6 +381,12 @@ std::filesystem::path ensureTemplateDatabase(const std::string &name, std::strin
         throw DbError("Cannot create the template " + file.string() + ": " + ec.message());
     }
     return file;
+}
+
+void copyTemplateDatabase(const std::filesystem::path &templateFile,
+                          const std::filesystem::path &target)
+{
+    writeFileAtomic(target, readOwnFile(templateFile));
 }
 
 void compactDatabase(const std::filesystem::path &file, std::string_view password)

@@ -53,7 +53,8 @@ class RecordDb
 {
 public:
     // Opens an existing database file; a missing or unreadable file is an error. The password
-    // is part of the interface but the files are not encrypted.
+    // is part of the interface but the files are not encrypted. A read-only open still rolls
+    // back what a killed writer left when this process may write the file.
     RecordDb(const std::filesystem::path &file, std::string_view password, bool readOnly = false);
     // Creates a new database file with the given schema statements.
     static RecordDb create(const std::filesystem::path &file, std::string_view schemaSql);
@@ -83,16 +84,23 @@ public:
 private:
     RecordDb(sqlite3 *db, std::filesystem::path path);
     [[noreturn]] void fail(const std::string &what) const;
+    [[noreturn]] void failOpen(const std::string &message);
 
     sqlite3 *m_db = nullptr;
     std::filesystem::path m_path;
 };
 
 // The program's template database TempDir()/name: created with `schemaSql` and `fill` when
-// missing, under a private name renamed into place, so another instance never sees half a
-// template. Throws DbError (or TempDirError).
+// missing or when what carries the name is not this user's own file (a link, a planted file),
+// under a private name renamed into place, so another instance never sees half a template.
+// Throws DbError (or TempDirError).
 std::filesystem::path ensureTemplateDatabase(const std::string &name, std::string_view schemaSql,
                                              const std::function<void(RecordDb &)> &fill = {});
+
+// Copies a template made by ensureTemplateDatabase to `target`, reading it only when it is still
+// this user's own file and not a link. Throws FileError.
+void copyTemplateDatabase(const std::filesystem::path &templateFile,
+                          const std::filesystem::path &target);
 
 // Compacts a database file in place: writes "<name>.$$$", then renames it over the original.
 // The original is never deleted before the compacted copy is complete.

@@ -15,6 +15,7 @@ const Message kJpgFormat{"JPG 图像格式异常 ！", "JPG Image Format Excepti
 const Message kPlaceholder{"图形库中已经不存在该图片 ！", "Not exist in the graphic library!"};
 const Message kReservedReplace{"0 是系统保留库 ！", "0 Is reserved for the system library!"};
 const Message kReservedDelete{"0 是系统保留库 ！", "0 is reserved for the system library!"};
+const Message kNoFileName{"请输入文件名 ！", "Please give the name of a file!"};
 const Message kKindRefused{"只能使用 BMP 或 JPG 图片 ！", "Only BMP or JPG pictures can be used!"};
 
 std::string lower(std::string s)
@@ -82,8 +83,8 @@ std::filesystem::path pictureDbPathFor(const std::filesystem::path &project)
 
 std::string pictureSizeLine(int width, int height, std::size_t blobBytes)
 {
-    return std::to_string(width) + "(W)*" + std::to_string(height) + "(H)   "
-           + std::to_string(blobBytes / 1024) + "." + std::to_string(blobBytes % 1024) + " KB";
+    return std::to_string(width) + "(W)*" + std::to_string(height) + "(H)   " +
+           std::to_string(blobBytes / 1024) + "." + std::to_string(blobBytes % 1024) + " KB";
 }
 
 RgbImage decodeStoredPicture(std::string_view ext, std::span<const std::uint8_t> pic)
@@ -153,7 +154,7 @@ void PictureLibrary::ADOConnected(const std::filesystem::path &project)
         if (std::filesystem::exists(older, ec)) {
             takeOverOlderLibrary(older, m_file);
         } else {
-            copyFileAtomic(ensurePictureTemplate(), m_file);
+            copyTemplateDatabase(ensurePictureTemplate(), m_file);
         }
     }
     m_db.emplace(m_file, kPictureDbPassword);
@@ -163,7 +164,8 @@ void PictureLibrary::ADOConnected(const std::filesystem::path &project)
 void PictureLibrary::refill()
 {
     m_list.clear();
-    for (const DbRow &r : db().select(kPictureTable, DbCondition{"PID", static_cast<long long>(kListedPid)})) {
+    for (const DbRow &r :
+         db().select(kPictureTable, DbCondition{"PID", static_cast<long long>(kListedPid)})) {
         m_list.push_back({r.integer("ID"), r.text("FName")});
     }
 }
@@ -296,6 +298,11 @@ std::filesystem::path PictureLibrary::exportPicture(long long id,
     if (!r) {
         throw PictureLibraryError(kNotExist, "picture " + std::to_string(id));
     }
+    try {
+        requireOutputName(chosen);
+    } catch (const FileError &e) {
+        throw PictureLibraryError(kNoFileName, e.what());
+    }
     // The stored extension decides the name; only the two picture kinds are written.
     const std::string ext = lower(r->ext);
     checkKind(ext);
@@ -347,9 +354,9 @@ void PictureLibrary::compact()
     } catch (const std::exception &e) {
         m_db.emplace(m_file, kPictureDbPassword);
         refill();
-        throw PictureLibraryError({"Data compression Failure!\r\r" + std::string(e.what())
-                                       + "\r数据压缩修复失败 ！",
-                                   "Data compression Failure!\r\r" + std::string(e.what())});
+        throw PictureLibraryError(
+            {"Data compression Failure!\r\r" + std::string(e.what()) + "\r数据压缩修复失败 ！",
+             "Data compression Failure!\r\r" + std::string(e.what())});
     }
     m_db.emplace(m_file, kPictureDbPassword);
     refill();

@@ -1,12 +1,14 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace atelion {
 namespace {
@@ -16,15 +18,22 @@ std::string errorText(const std::string &what, const std::filesystem::path &p)
     return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
+constexpr int kMaxLinkHops = 40; // as the kernel allows in one path
+
 std::filesystem::path temporaryNameFor(const std::filesystem::path &target)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000);
+    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(rng() % 1000000);
 }
 
 struct Fd
 {
     int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
     ~Fd()
     {
         if (fd >= 0) {
@@ -33,23 +42,73 @@ struct Fd
     }
 };
 
-} // namespace
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+const char *kindOf(mode_t mode)
 {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something else";
+}
+
+void refuseIrregular(const struct stat &st, const std::filesystem::path &path)
+{
+    if (!S_ISREG(st.st_mode)) {
+        throw FileError(path.string() + " is not a regular file (it is " + kindOf(st.st_mode) +
+                        ")");
+    }
+}
+
+// Reads block again once the type is known to be a regular file.
+void clearNonBlocking(const Fd &f, const std::filesystem::path &path)
+{
+    const int flags = ::fcntl(f.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw FileError(errorText("Cannot read", path));
+    }
+}
+
+// Opening a FIFO for reading waits for a writer, and opening a device may act on it: the type is
+// checked before the open, and again on the opened descriptor in case the name changed between.
+Fd openRegularFile(const std::filesystem::path &path)
+{
+    requireRegularFile(path);
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0) {
         throw FileError(errorText("Cannot open", path));
     }
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(f.fd, &st) != 0) {
         throw FileError(errorText("Cannot read", path));
     }
-    if (!S_ISREG(st.st_mode)) {
-        throw FileError("Not a file: " + path.string());
+    refuseIrregular(st, path);
+    clearNonBlocking(f, path);
+    return f;
+}
+
+bool ownRegular(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+std::vector<std::uint8_t> readOpened(Fd f, const std::filesystem::path &path,
+                                     std::uintmax_t maxBytes)
+{
+    struct stat st = {};
+    if (::fstat(f.fd, &st) != 0) {
+        throw FileError(errorText("Cannot read", path));
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        throw FileError("File too large: " + path.string());
+        throw FileError(path.string() + " is too large: more than " + std::to_string(maxBytes) +
+                        " bytes");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
@@ -70,13 +129,93 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintm
     return bytes;
 }
 
-void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes)
+// Where a write to `path` lands: a symbolic link is followed to its final target, so that the
+// link stays and its target gets the bytes. An existing target that is not a regular file (a
+// device, a FIFO, a folder) is refused rather than replaced.
+std::filesystem::path writeTarget(const std::filesystem::path &path)
 {
+    std::filesystem::path target = path;
+    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+        struct stat st = {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return target;
+            }
+            throw FileError(errorText("Cannot write", path));
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            refuseIrregular(st, target);
+            return target;
+        }
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            throw FileError("Cannot follow the link " + target.string() + ": " + ec.message());
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    throw FileError("Cannot write " + path.string() + ": too many symbolic links");
+}
+
+} // namespace
+
+void requireRegularFile(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0) {
+        throw FileError(errorText("Cannot open", path));
+    }
+    refuseIrregular(st, path);
+}
+
+void requireOutputName(const std::filesystem::path &chosen)
+{
+    const std::filesystem::path name = chosen.filename();
+    if (name.empty() || name == "." || name == "..") {
+        throw FileError("\"" + chosen.string() + "\" does not name a file");
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(chosen, ec)) {
+        throw FileError(chosen.string() + " is a folder; give the name of a file");
+    }
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+{
+    return readOpened(openRegularFile(path), path, maxBytes);
+}
+
+std::vector<std::uint8_t> readOwnFile(const std::filesystem::path &path, std::uintmax_t maxBytes)
+{
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
+    if (f.fd < 0) {
+        throw FileError(errorText("Cannot open", path));
+    }
+    struct stat st = {};
+    if (::fstat(f.fd, &st) != 0) {
+        throw FileError(errorText("Cannot read", path));
+    }
+    if (!ownRegular(st)) {
+        throw FileError(path.string() + " is not a file of this user; it is not used");
+    }
+    clearNonBlocking(f, path);
+    return readOpened(std::move(f), path, maxBytes);
+}
+
+bool isOwnFile(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 && ownRegular(st);
+}
+
+void writeFileAtomic(const std::filesystem::path &requested, std::span<const std::uint8_t> bytes)
+{
+    const std::filesystem::path path = writeTarget(requested);
     const std::filesystem::path tmp = temporaryNameFor(path);
     {
         Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
         if (f.fd < 0) {
-            throw FileError(errorText("Cannot write", tmp));
+            throw FileError(errorText("Cannot write", path));
         }
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -85,14 +224,14 @@ void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uin
                 continue;
             }
             if (n <= 0) {
-                const std::string message = errorText("Cannot write", tmp);
+                const std::string message = errorText("Cannot write", path);
                 ::unlink(tmp.c_str());
                 throw FileError(message);
             }
             done += static_cast<std::size_t>(n);
         }
         if (::fsync(f.fd) != 0) {
-            const std::string message = errorText("Cannot flush", tmp);
+            const std::string message = errorText("Cannot flush", path);
             ::unlink(tmp.c_str());
             throw FileError(message);
         }
@@ -113,6 +252,11 @@ void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uin
 void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     writeFileAtomic(to, readFile(from));
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)

@@ -310,13 +310,32 @@ TEST(Download, AcknowledgementIsAskedFiveTimesAtMostAndIsNoError)
     }
 }
 
-TEST(Download, RefusedBeforeAnythingIsSent)
+// An image the panel cannot hold is refused before the port is opened, instead of being sent
+// for minutes.
+TEST(Download, oversizeImageIsRefusedBeforeThePortOpens)
 {
-    DownloadRig rig;
-    const SessionResult result = rig.run({});
-    EXPECT_EQ(result.outcome, SessionOutcome::Failed);
-    EXPECT_EQ(result.label.zh, "下载文件为空！");
-    EXPECT_EQ(rig.link.log().opens, 0);
+    struct Case
+    {
+        const char *name;
+        std::size_t size;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"empty", 0, "下载文件为空！"},
+        {"one byte over 153600", 153601, "下载文件过大！"},
+        {"ten megabytes", 10u << 20, "下载文件过大！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadRig rig;
+        const SessionResult result = rig.run(std::vector<std::uint8_t>(c.size, 0x5A));
+        EXPECT_EQ(result.outcome, SessionOutcome::Failed);
+        EXPECT_EQ(result.label.zh, c.label);
+        EXPECT_EQ(rig.link.log().opens, 0);
+    }
+    DownloadRig atTheLimit;
+    atTheLimit.port.SetDevicePath("/dev/atelion-no-such-port");
+    EXPECT_EQ(atTheLimit.run(std::vector<std::uint8_t>(153600, 0x5A)).label.zh, "打开串口失败!");
 }
 
 TEST(Download, PortThatCannotBeOpened)

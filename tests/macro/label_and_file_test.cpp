@@ -40,8 +40,8 @@ TEST(LabelCheck, Messages)
          "L# 1, LABEL 5 undefined!"},
         {"duplicate label reported at the other line", tableOf({{2, op(26, 7)}, {9, op(26, 7)}}),
          "L# 9, LABEL 7 重复！", "L# 9, LABEL 7 repeated!"},
-        {"IF targets A3", tableOf({{1, op(15, 1, 2, 3)}, {4, op(26, 2)}}),
-         "L# 1, LABEL 3 未定义！", "L# 1, LABEL 3 undefined!"},
+        {"IF targets A3", tableOf({{1, op(15, 1, 2, 3)}, {4, op(26, 2)}}), "L# 1, LABEL 3 未定义！",
+         "L# 1, LABEL 3 undefined!"},
         {"IF ON targets A2", tableOf({{3, op(23, 1, 4)}, {5, op(26, 4)}}), "", ""},
         {"undefined checked before duplicates",
          tableOf({{1, op(26, 1)}, {2, op(26, 1)}, {6, op(25, 9)}}), "L# 6, LABEL 9 未定义！",
@@ -66,7 +66,7 @@ TEST(MacFile, RoundTripKeepsEmptyLines)
     t[2].comment = "\xB2\xE8";
     const auto bytes = encodeMacFile(t);
     ASSERT_EQ(bytes.size(), 5 * kMacRecordSize); // header + lines 1..4
-    EXPECT_EQ(bytes[4], 0x89);                    // 8585 little-endian
+    EXPECT_EQ(bytes[4], 0x89);                   // 8585 little-endian
     EXPECT_EQ(bytes[5], 0x21);
     EXPECT_EQ(bytes[14], 10);
     EXPECT_EQ(std::string(bytes.begin() + 15, bytes.begin() + 25), "Velkrastor");
@@ -115,6 +115,56 @@ TEST(MacFile, RefusedFiles)
     std::vector<std::uint8_t> hundred = good;
     hundred.resize(101 * kMacRecordSize, 0);
     EXPECT_TRUE(decodeMacFile(hundred).table);
+}
+
+// A .Mac file carried lines the command set does not define (code 99, operand type 255) into
+// the store and the compile; they are refused with the line number.
+TEST(MacFile, undefinedCodesAndOperandKindsAreRefusedWithTheirLine)
+{
+    const auto withTypes = [](MacroLine l, std::uint8_t a1t, std::uint8_t a2t, std::uint8_t a3t) {
+        l.a1t = a1t;
+        l.a2t = a2t;
+        l.a3t = a3t;
+        return l;
+    };
+    constexpr std::uint8_t K = 0;
+    constexpr std::uint8_t D = kOperandRegister;
+    constexpr std::uint8_t bit3OfD = kOperandRegister | kOperandBit | (3 << kOperandBitShift);
+    MacroLine junkInEmptyLine = withTypes(op(0, 9, 9, 9), 0xFF, 0xFF, 0xFF);
+    struct Case
+    {
+        const char *name;
+        MacroLine line; // written as line 2, after a valid line 1
+        const char *en; // "" when accepted
+    };
+    const Case cases[] = {
+        {"code 99", op(99), "L# 2, command code 99 is not defined!"},
+        {"code 38", op(38), "L# 2, command code 38 is not defined!"},
+        {"operand type 255", withTypes(op(1), D, 0xFF, K), "L# 2, the kind of A2 is not defined!"},
+        {"kind bits 1..2 of an unused operand", withTypes(op(29), 0, 0, 0x04),
+         "L# 2, the kind of A3 is not defined!"},
+        {"ADD into a constant", withTypes(op(1), K, D, K), "L# 2, the kind of A1 is not defined!"},
+        {"GOTO a register", withTypes(op(25, 1), D, K, K), "L# 2, the kind of A1 is not defined!"},
+        {"IF jumping to a register label", withTypes(op(15, 1, 2, 3), D, K, D),
+         "L# 2, the kind of A3 is not defined!"},
+        {"ADD of a bit operand", withTypes(op(1), D, bit3OfD, K), ""},
+        {"MOV of a constant", withTypes(op(11), D, K, K), ""},
+        {"comment line", op(kMacroCommentCode), ""},
+        {"junk in an empty line", junkInEmptyLine, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroTable t = tableOf({{1, withTypes(op(11), D, K, K)}, {2, c.line}});
+        if (c.line.code == 0) {
+            t[2] = op(29); // keeps the junk line inside the file
+        }
+        const MacFileResult r = decodeMacFile(encodeMacFile(t));
+        EXPECT_EQ(r.table.has_value(), *c.en == '\0');
+        EXPECT_EQ(r.message.en, c.en);
+        if (*c.en != '\0') {
+            EXPECT_NE(r.message.zh.find("L# 2"), std::string::npos) << r.message.zh;
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@ MacroTable numbered(int count)
     MacroTable t;
     for (int i = 0; i < count; ++i) {
         t[static_cast<std::size_t>(i)].code = 11;
+        t[static_cast<std::size_t>(i)].a1t = kOperandRegister; // MOV writes a register
         t[static_cast<std::size_t>(i)].a1v = static_cast<std::uint16_t>(i + 1);
     }
     return t;
@@ -76,34 +77,48 @@ TEST(MacroEditorModel, UpdateInsertDeleteRules)
         const char *message;
     };
     const Case cases[] = {
-        {"update", 3, [](MacroEditorModel &m) { m.update(1, movDraft(9, 0)); }, {1, 9, 3, 0},
-         ""},
-        {"update with an undefined operand empties the line", 3,
+        {"update", 3, [](MacroEditorModel &m) { m.update(1, movDraft(9, 0)); }, {1, 9, 3, 0}, ""},
+        {"update with an undefined operand empties the line",
+         3,
          [](MacroEditorModel &m) {
              MacroDraft d = movDraft(9, 0);
              d.operands[1].defined = false;
              EXPECT_EQ(m.update(1, d)->zh, "A2 未定义 ！");
          },
-         {1, 0, 3, 0}, ""},
-        {"insert shifts down", 3, [](MacroEditorModel &m) { m.insert(1, movDraft(9, 0)); },
-         {1, 9, 2, 3, 0}, ""},
-        {"delete moves the following lines up", 4, [](MacroEditorModel &m) { m.remove(1); },
-         {1, 3, 4, 0, 0}, ""},
+         {1, 0, 3, 0},
+         ""},
+        {"insert shifts down",
+         3,
+         [](MacroEditorModel &m) { m.insert(1, movDraft(9, 0)); },
+         {1, 9, 2, 3, 0},
+         ""},
+        {"delete moves the following lines up",
+         4,
+         [](MacroEditorModel &m) { m.remove(1); },
+         {1, 3, 4, 0, 0},
+         ""},
         {"delete the last used line", 3, [](MacroEditorModel &m) { m.remove(2); }, {1, 2, 0}, ""},
-        {"cut then paste elsewhere", 3,
+        {"cut then paste elsewhere",
+         3,
          [](MacroEditorModel &m) {
              m.cut(0);
              EXPECT_TRUE(m.paste(5));
          },
-         {0, 2, 3, 0, 0, 1}, ""},
-        {"copy then paste", 2,
+         {0, 2, 3, 0, 0, 1},
+         ""},
+        {"copy then paste",
+         2,
          [](MacroEditorModel &m) {
              m.copy(1);
              m.paste(0);
          },
-         {2, 2, 0}, ""},
-        {"paste with nothing copied", 2, [](MacroEditorModel &m) { EXPECT_FALSE(m.paste(0)); },
-         {1, 2, 0}, ""},
+         {2, 2, 0},
+         ""},
+        {"paste with nothing copied",
+         2,
+         [](MacroEditorModel &m) { EXPECT_FALSE(m.paste(0)); },
+         {1, 2, 0},
+         ""},
         {"delete all", 3, [](MacroEditorModel &m) { m.deleteAll(); }, {0, 0, 0, 0}, ""},
     };
     for (const Case &c : cases) {

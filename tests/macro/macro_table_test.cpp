@@ -78,14 +78,17 @@ TEST_F(MacroTableTest, LoadIsBoundedAndRefusesValuesThatDoNotFit)
         bool throws;
         bool truncated;
         std::size_t commentLength;
+        std::uint16_t loadedA1v;
     };
     const std::string longGbk = std::string(49, 'x') + "\xB2\xE8" + "yy"; // 53 bytes
     const Case cases[] = {
-        {"hundred rows", 100, 1, "ok", false, false, 2},
-        {"more than a hundred rows", 130, 1, "ok", false, true, 2},
-        {"comment cut before a split character", 1, 1, longGbk, false, false, 49},
-        {"value above 16 bits", 1, 70000, "", true, false, 0},
-        {"negative value", 1, -1, "", true, false, 0},
+        {"hundred rows", 100, 1, "ok", false, false, 2, 1},
+        {"more than a hundred rows", 130, 1, "ok", false, true, 2, 1},
+        {"comment cut before a split character", 1, 1, longGbk, false, false, 49, 1},
+        {"highest unsigned value", 1, 65535, "", false, false, 0, 65535},
+        {"value above 16 bits", 1, 65536, "", true, false, 0, 0},
+        {"lowest signed value", 1, -32768, "", false, false, 0, 0x8000},
+        {"below the signed range", 1, -32769, "", true, false, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +97,15 @@ TEST_F(MacroTableTest, LoadIsBoundedAndRefusesValuesThatDoNotFit)
         {
             RecordDb db = openDb();
             for (int i = 0; i < c.rows; ++i) {
-                db.append(kMacroTable, {{"OPt", 11LL}, {"BIT", 0LL}, {"A1t", 1LL},
-                                        {"A1v", c.a1v}, {"A2t", 0LL}, {"A2v", 0LL},
-                                        {"A3t", 0LL}, {"A3v", 0LL}, {"Comment", c.comment}});
+                db.append(kMacroTable, {{"OPt", 11LL},
+                                        {"BIT", 0LL},
+                                        {"A1t", 1LL},
+                                        {"A1v", c.a1v},
+                                        {"A2t", 0LL},
+                                        {"A2v", 0LL},
+                                        {"A3t", 0LL},
+                                        {"A3v", 0LL},
+                                        {"Comment", c.comment}});
             }
         }
         if (c.throws) {
@@ -107,6 +116,7 @@ TEST_F(MacroTableTest, LoadIsBoundedAndRefusesValuesThatDoNotFit)
         EXPECT_EQ(loaded.truncated, c.truncated);
         EXPECT_EQ(lastUsedLine(loaded.table), std::min(c.rows, kMacroLineCount) - 1);
         EXPECT_EQ(loaded.table[0].comment.size(), c.commentLength);
+        EXPECT_EQ(loaded.table[0].a1v, c.loadedA1v);
     }
 }
 

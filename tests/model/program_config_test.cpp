@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace atelion {
 namespace {
@@ -141,6 +141,37 @@ TEST_F(ProgramConfigTest, writingKeepsOtherSections)
     EXPECT_EQ(ini.value("configure", "LastFileOpenItem"), "");
 }
 
+// A file that is not read leaves [ports] unmapped; the callers must be able to say so.
+TEST_F(ProgramConfigTest, oversizeFileGivesAWarningInsteadOfSilence)
+{
+    struct Case
+    {
+        const char *name;
+        std::size_t size; // 0: no file
+        bool warned;
+    };
+    const Case cases[] = {
+        {"no file", 0, false},
+        {"1 MiB", 1u << 20, false},
+        {"one byte over 1 MiB", (1u << 20) + 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_file);
+        if (c.size > 0) {
+            std::string text = "[ports]\nCOM1=/dev/ttyUSB0\n";
+            text.resize(c.size, ';');
+            write(text);
+        }
+        const std::optional<Message> warning = programConfigWarning(m_file);
+        ASSERT_EQ(warning.has_value(), c.warned);
+        if (warning) {
+            EXPECT_NE(warning->en.find(m_file.string()), std::string::npos) << warning->en;
+            EXPECT_NE(warning->zh.find(m_file.string()), std::string::npos) << warning->zh;
+        }
+    }
+}
+
 TEST(AutoSaveMinutes, dialogText)
 {
     struct Case
@@ -148,8 +179,14 @@ TEST(AutoSaveMinutes, dialogText)
         const char *text;
         std::optional<int> expected;
     };
-    const Case cases[] = {{"5", 5}, {"0", 1}, {"00", 1}, {"99", 99}, {"", std::nullopt},
-                          {"100", std::nullopt}, {"1a", std::nullopt}, {"-1", std::nullopt}};
+    const Case cases[] = {{"5", 5},
+                          {"0", 1},
+                          {"00", 1},
+                          {"99", 99},
+                          {"", std::nullopt},
+                          {"100", std::nullopt},
+                          {"1a", std::nullopt},
+                          {"-1", std::nullopt}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseAutoSaveMinutes(c.text), c.expected);
@@ -158,7 +195,8 @@ TEST(AutoSaveMinutes, dialogText)
 
 TEST(LanguageText, linesKeysAndValues)
 {
-    const auto lines = parseLanguageText("\xEF\xBB\xBF" "A.B.Caption=x\r\n"
+    const auto lines = parseLanguageText("\xEF\xBB\xBF"
+                                         "A.B.Caption=x\r\n"
                                          "no equals sign\n"
                                          "A.C.Caption=   \n"
                                          "A.D.Items.Text=p\\nq\\n\n");

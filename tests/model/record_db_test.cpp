@@ -1,5 +1,6 @@
 #include "model/record_db.h"
 #include "platform/file_io.h"
+#include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +16,8 @@ protected:
         char tmpl[] = "/tmp/atelion-db-XXXXXX";
         m_dir = mkdtemp(tmpl);
         m_file = m_dir / "t.PIC";
-        RecordDb::create(m_file, "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Pic BLOB)");
+        RecordDb::create(m_file,
+                         "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Pic BLOB)");
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
@@ -27,7 +29,9 @@ TEST_F(RecordDbTest, RowsComeBackInStoredOrderWithTheirTypes)
 {
     RecordDb db(m_file, "rvnqa.ws");
     for (long long id : {5, 1, 3}) {
-        db.append("PData", {{"ID", id}, {"PID", 1LL}, {"FName", std::string("p\xB2\xE8")},
+        db.append("PData", {{"ID", id},
+                            {"PID", 1LL},
+                            {"FName", std::string("p\xB2\xE8")},
                             {"Pic", Blob{1, 2, static_cast<std::uint8_t>(id)}}});
     }
     const auto rows = db.select("PData");
@@ -103,6 +107,21 @@ TEST_F(RecordDbTest, FailedCompactionLeavesTheOriginal)
     writeFileAtomic(m_dir / "junk.PIC", std::vector<std::uint8_t>(4096, 0x41));
     EXPECT_THROW(compactDatabase(m_dir / "junk.PIC", ""), DbError);
     EXPECT_EQ(readFile(m_dir / "junk.PIC").size(), 4096u);
+}
+
+// A writer killed mid-transaction leaves a hot journal; readers must see the last committed
+// rows instead of failing until the next write.
+TEST_F(RecordDbTest, readAfterAKilledWriteRollsItBack)
+{
+    RecordDb(m_file, "").append("PData", {{"ID", 7LL}});
+    test::killWriterMidTransaction(m_file, "PData");
+
+    RecordDb reader(m_file, "", /*readOnly=*/true);
+    const auto rows = reader.select("PData");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integer("ID"), 7);
+    EXPECT_FALSE(reader.hasTable("interrupted"));
+    EXPECT_THROW(reader.append("PData", {{"ID", 8LL}}), DbError); // still only a reader
 }
 
 } // namespace

@@ -38,8 +38,8 @@ TEST(PicturesCli, EveryAction)
         {"replace", "replace 2 " + quoted((dir / "leaf.bmp").string()) + " " + project, 0,
          "Replaced picture 2\n"},
         {"delete 0 refused", "delete 0 " + project, 1, "0 is reserved for the system library!\n"},
-        {"replace 0 refused", "replace 0 " + quoted((dir / "leaf.bmp").string()) + " " + project,
-         1, "0 Is reserved for the system library!\n"},
+        {"replace 0 refused", "replace 0 " + quoted((dir / "leaf.bmp").string()) + " " + project, 1,
+         "0 Is reserved for the system library!\n"},
         {"delete", "delete 2 " + project, 0, "Deleted picture 2\n"},
         {"compact", "compact " + project, 0, "Compacted "},
         {"list at the end", "list " + project, 0,
@@ -56,6 +56,41 @@ TEST(PicturesCli, EveryAction)
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "out.jpg"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.PIC"));
+}
+
+// A failed command printed its success line first ("Added picture " + the error), and an empty or
+// folder-only name wrote a hidden file.
+TEST(PicturesCli, successIsPrintedOnlyAfterSuccessAndOutputsNeedAName)
+{
+    test::ScratchDir dir;
+    const std::string project = quoted((dir / "p.QV3").string());
+    ASSERT_EQ(runCli("new " + project).exitCode, 0);
+    writeFileAtomic(dir / "broken.bmp", std::vector<std::uint8_t>(40, 'B'));
+    std::filesystem::create_directory(dir / "folder");
+    struct Case
+    {
+        const char *name;
+        std::string arguments;
+        const char *success; // must not appear
+    };
+    const Case cases[] = {
+        {"add a missing file", "add " + quoted((dir / "none.bmp").string()), "Added picture"},
+        {"add a broken bitmap", "add " + quoted((dir / "broken.bmp").string()), "Added picture"},
+        {"export a missing picture", "export 9 " + quoted((dir / "x").string()), "Wrote"},
+        {"export to an empty name", "export 0 ''", "Wrote"},
+        {"export to a folder-only name", "export 0 " + quoted((dir / "folder/").string()), "Wrote"},
+        {"export to a folder", "export 0 " + quoted((dir / "folder").string()), "Wrote"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r =
+            runCli("pictures " + c.arguments + " " + project, "cd " + quoted(dir.path()));
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(r.output.find(c.success), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    EXPECT_FALSE(std::filesystem::exists(dir / ".bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "folder.bmp"));
 }
 
 } // namespace

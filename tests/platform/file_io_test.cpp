@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "tests/support/fifo.h"
 #include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,50 @@ TEST_F(FileIoTest, ReadRefusesOversizedAndMissingFiles)
     EXPECT_THROW(readFile(file, 99), FileError);
     EXPECT_THROW(readFile(m_dir / "missing"), FileError);
     EXPECT_THROW(readFile(m_dir), FileError);
+}
+
+TEST_F(FileIoTest, atomicWriteGoesThroughLinksAndNeverReplacesANode)
+{
+    std::filesystem::create_directory(m_dir / "real");
+    std::filesystem::create_symlink("real/a.bin", m_dir / "link");    // dangling, relative
+    std::filesystem::create_symlink(m_dir / "link", m_dir / "chain"); // a link to the link
+    writeFileAtomic(m_dir / "chain", std::vector<std::uint8_t>{7});
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "chain"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link"));
+    EXPECT_EQ(readFile(m_dir / "real/a.bin"), (std::vector<std::uint8_t>{7}));
+
+    test::makeFifo(m_dir / "pipe");
+    std::filesystem::create_symlink("pipe", m_dir / "to-pipe");
+    for (const char *name : {"pipe", "to-pipe", "real"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(writeFileAtomic(m_dir / name, std::vector<std::uint8_t>{1}), FileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir / "pipe"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "real"));
+}
+
+TEST_F(FileIoTest, readRefusesAFifoWithoutWaitingForAWriter)
+{
+    const auto fifo = m_dir / "pipe.QV3";
+    test::makeFifo(fifo);
+    std::filesystem::create_symlink(fifo, m_dir / "link.QV3");
+    for (const auto &name : {fifo, m_dir / "link.QV3"}) {
+        SCOPED_TRACE(name);
+        test::expectReturnsWithoutBlocking(fifo, [&] {
+            try {
+                readFile(name);
+                ADD_FAILURE() << "a FIFO was read";
+            } catch (const FileError &e) {
+                EXPECT_NE(std::string(e.what()).find("is not a regular file"), std::string::npos)
+                    << e.what();
+            }
+        });
+    }
+    EXPECT_THROW(requireRegularFile(fifo), FileError);
+    EXPECT_THROW(requireRegularFile(m_dir), FileError);
+    EXPECT_THROW(requireRegularFile(m_dir / "missing"), FileError);
+    writeFileAtomic(m_dir / "plain", std::vector<std::uint8_t>{1});
+    EXPECT_NO_THROW(requireRegularFile(m_dir / "plain"));
 }
 
 } // namespace

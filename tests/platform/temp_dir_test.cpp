@@ -23,7 +23,9 @@ protected:
 TEST_F(TempDirTest, CreatesPrivateFolder)
 {
     const auto dir = ensurePrivateDir(m_root / "atelion");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, getuid());
@@ -35,9 +37,38 @@ TEST_F(TempDirTest, TightensLooseModeOfOwnFolder)
     ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
     chmod(dir.c_str(), 0777);
     ensurePrivateDir(dir);
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Others could write into the folder while it was open to them: what they left there must not
+// be taken as the program's own.
+TEST_F(TempDirTest, looseFolderIsEmptiedBeforeUse)
+{
+    const auto dir = m_root / "loose";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    chmod(dir.c_str(), 0777);
+    std::FILE *f = std::fopen((dir / "MacroDat.M").c_str(), "w");
+    std::fclose(f);
+    std::filesystem::create_directories(dir / "sub" / "deeper");
+    const auto outside = m_root / "outside";
+    std::filesystem::create_directory(outside);
+    f = std::fopen((outside / "keep").c_str(), "w");
+    std::fclose(f);
+    std::filesystem::create_directory_symlink(outside, dir / "QVicData.pdb");
+
+    ensurePrivateDir(dir);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_TRUE(std::filesystem::exists(outside / "keep")); // a link is removed, not followed
+
+    // A private folder keeps its files.
+    f = std::fopen((dir / "G1.Temp").c_str(), "w");
+    std::fclose(f);
+    ensurePrivateDir(dir);
+    EXPECT_TRUE(std::filesystem::exists(dir / "G1.Temp"));
 }
 
 TEST_F(TempDirTest, RefusesAFileOrSymlinkInItsPlace)

@@ -13,10 +13,12 @@ struct CliResult
     std::string output; // stdout and stderr together
 };
 
-// Runs atelion-cli (path given by the build as ATELION_CLI) with shell-quoted arguments.
-inline CliResult runCli(const std::string &arguments)
+// Runs atelion-cli (path given by the build as ATELION_CLI) with shell-quoted arguments, after
+// the shell commands `setUp` (for example "ulimit -f 1") when given.
+inline CliResult runCli(const std::string &arguments, const std::string &setUp = {})
 {
-    const std::string command = std::string("'") + ATELION_CLI + "' " + arguments + " 2>&1";
+    const std::string command = (setUp.empty() ? std::string() : setUp + "; ") + "exec '" +
+                                ATELION_CLI + "' " + arguments + " 2>&1";
     CliResult result;
     FILE *pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
