@@ -144,6 +144,9 @@ void FileCommands::readConfiguration()
         read.config = current;
     }
     m_frame.config() = read.config;
+    const std::optional<Message> warning = programConfigWarning(programConfigPath());
+    m_configurationWarning = warning ? uiText(*warning) : QString();
+    showConfigurationWarning();
     m_frame.state().grid = {m_frame.config().gridX, m_frame.config().gridY,
                             m_frame.config().gridColour, m_frame.config().gridShown};
     m_frame.action("N2")->setChecked(m_frame.config().gridShown);
@@ -176,6 +179,13 @@ void FileCommands::writeConfiguration()
         writeProgramConfig(programConfigPath(), m_frame.config());
     } catch (const std::exception &e) {
         showMessage(&m_frame, QString::fromStdString(e.what()));
+    }
+}
+
+void FileCommands::showConfigurationWarning()
+{
+    if (!m_configurationWarning.isEmpty()) {
+        m_frame.setStatusText(0, QLatin1Char(' ') + m_configurationWarning);
     }
 }
 
@@ -279,6 +289,7 @@ void FileCommands::FileOpen()
         return;
     }
     m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
+    showConfigurationWarning();
     m_frame.ToolbarInitialize();
     m_saveAsPending = false;
     m_frame.session().reserved = result.reserved;

@@ -59,6 +59,8 @@ private:
     bool chooseSaveTarget();
     void removeTemporaryFiles(bool includingClipboardFile);
     void applyAutoSaveTimer(bool start);
+    // A configuration that could not be read leaves the port mapping at its defaults: say so.
+    void showConfigurationWarning();
 
     TMainFrm &m_frame;
     QString m_previousFileName;
@@ -68,6 +70,7 @@ private:
     bool m_saveAsPending = false;
     bool m_openRequest = false;
     bool m_saving = false;
+    QString m_configurationWarning;
     QTimer *m_saveTimer = nullptr;
     TForSav *m_saveBackup = nullptr;
     TForStart *m_start = nullptr;

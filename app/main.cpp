@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/startup_hooks.h"
+#include "platform/file_io.h"
 #include "ui/application_setup.h"
 #include "ui/icons.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    // A save beyond a file-size limit is then reported instead of ending the editor.
+    atelion::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     atelion::setupApplication(app);
     atelion::TMainFrm window;

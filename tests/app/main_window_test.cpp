@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <fstream>
+
 namespace atelion::test {
 namespace {
 
@@ -206,6 +208,20 @@ TEST_F(ConfigurationTest, savedProjectBecomesTheRecentFile)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(QString::fromStdString(readProgramConfig(configFile(), {}).config.lastFileCaption),
               QStringLiteral("&1 ") + path(QStringLiteral("recent/recent.QV3")));
+}
+
+// An unreadable configuration leaves the serial ports at their defaults; the editor says so.
+TEST_F(ConfigurationTest, oversizeConfigurationIsReportedInTheStatusBar)
+{
+    std::filesystem::create_directories(configFile().parent_path());
+    {
+        std::ofstream out(configFile());
+        out << "[configure]\n" << std::string(1100 * 1024, ';') << "\n";
+    }
+    window->files().readConfiguration();
+    const std::optional<Message> warning = programConfigWarning(configFile());
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(window->statusText(0), QLatin1Char(' ') + uiText(*warning));
 }
 
 TEST_F(ConfigurationTest, withoutAFileTheSaveTimerWaitsForTheDialog)
