@@ -3,7 +3,7 @@
 #include "compiler/date_time_expansion.h"
 #include "compiler/device_image.h"
 #include "compiler/dynamic_text_encoder.h"
-#include "organs/organ_types.h"
+#include "organs/organ_catalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -308,6 +308,12 @@ void writeField(const OrganContext &c, int type, const Field &f)
 
 } // namespace
 
+bool hasRecordLayout(int type)
+{
+    return type > 0 && type <= organ::MaxCode &&
+           !kLayoutByType[static_cast<std::size_t>(type)].empty();
+}
+
 std::uint32_t bitAddress(int protocol, std::uint16_t address, std::uint8_t operand)
 {
     const int d = OrganOperand::device(operand);
@@ -338,21 +344,23 @@ void applyLampDefaults(PageStore &store, int page)
 
 void encodeOrgan(OrganContext &c, int type)
 {
-    switch (type) {
-    case organ::DynamicText: encodeDynamicText(c); return;
-    case organ::Date: expandDate(c); return;
-    case organ::Time: expandTime(c); return;
-    default: break;
-    }
-    if (type <= 0 || type > organ::MaxCode) {
-        return;
-    }
-    const std::span<const Field> fields = kLayoutByType[static_cast<std::size_t>(type)];
-    if (fields.empty()) {
+    switch (organRow(type).encoding) {
+    case Encoding::None:
         return; // no encoder: no bytes, no count
+    case Encoding::DynamicText:
+        encodeDynamicText(c);
+        return;
+    case Encoding::DateExpansion:
+        expandDate(c);
+        return;
+    case Encoding::TimeExpansion:
+        expandTime(c);
+        return;
+    case Encoding::Record:
+        break;
     }
     c.counts.add(type);
-    for (const Field &f : fields) {
+    for (const Field &f : kLayoutByType[static_cast<std::size_t>(type)]) {
         writeField(c, type, f);
     }
 }

@@ -8,6 +8,10 @@ namespace atelion {
 // Writes the records of the organ in c.slot; codes without an encoder write nothing.
 void encodeOrgan(OrganContext &c, int type);
 
+// Whether the compiler has a record layout for the type (the types the catalogue encodes as
+// Encoding::Record).
+bool hasRecordLayout(int type);
+
 // Lamps carry "0" and "1" for empty state texts; the page record keeps them afterwards.
 void applyLampDefaults(PageStore &store, int page);
 
