@@ -332,6 +332,14 @@ constexpr const OrganTypeRow &rowOf(int code)
     return kOrganCatalogue[static_cast<std::size_t>(kRowIndex[static_cast<std::size_t>(code)])];
 }
 
+constexpr std::array<const OrganTypeRow *, 256> kRowsByCode = [] {
+    std::array<const OrganTypeRow *, 256> rows{};
+    for (std::size_t code = 0; code < rows.size(); ++code) {
+        rows[code] = &rowOf(static_cast<int>(code));
+    }
+    return rows;
+}();
+
 constexpr std::size_t creatableCount()
 {
     std::size_t n = 0;
@@ -462,6 +470,11 @@ std::span<const OrganTypeRow> organCatalogue()
 const OrganTypeRow &organRow(int code)
 {
     return rowOf(code);
+}
+
+const std::array<const OrganTypeRow *, 256> &organRowsByCode()
+{
+    return kRowsByCode;
 }
 
 const OrganTypeRow *organTypeInfo(int code)

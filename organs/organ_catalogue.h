@@ -171,6 +171,8 @@ std::span<const OrganTypeRow> organCatalogue();
 // The row of a type code; codes without a row (0 among them) get an empty row: no name, no pool,
 // no operand, no dialog, no check, no encoder.
 const OrganTypeRow &organRow(int code);
+// The rows of all 256 codes a type byte can hold (organRow of each), for loops over whole pages.
+const std::array<const OrganTypeRow *, 256> &organRowsByCode();
 // The row of a type the editor creates, or nullptr for every other code.
 const OrganTypeRow *organTypeInfo(int code);
 // The codes of the sixteen types the editor creates, in code order.
