@@ -174,19 +174,12 @@ constexpr InitialValue kBitSwitch[] = {
     initialNumber(C::ParamA, 13),
 };
 
-using D = DialogFamily;
-using P = PreviewKind;
-using K = CheckGroup;
-using E = Encoding;
-using O = OperandKind;
-using F = OperandField;
-using M = ToolMenu;
-
 // A shape code the editor does not create: checked and edited like a rectangle.
 constexpr OrganTypeRow foreignShape(int code)
 {
-    return {.code = code, .operand = O::Word, .operandField = F::Flags, .dialog = D::Shape,
-            .preview = P::Rectangle, .check = K::Shape};
+    return {.code = code, .operand = OperandKind::Word, .operandField = OperandField::Flags,
+            .dialog = DialogFamily::Shape, .preview = PreviewKind::Rectangle,
+            .check = CheckGroup::Shape};
 }
 
 constexpr OrganTypeRow kOrganCatalogue[] = {
@@ -416,6 +409,19 @@ constexpr bool creatableRowsAreComplete()
 }
 static_assert(creatableRowsAreComplete());
 
+// The creatable types come first, in code order.
+constexpr bool creatableRowsLeadInCodeOrder()
+{
+    for (std::size_t i = 0; i < kCreatable.size(); ++i) {
+        if (!kOrganCatalogue[i].creatable ||
+            (i > 0 && kOrganCatalogue[i - 1].code >= kOrganCatalogue[i].code)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(creatableRowsLeadInCodeOrder());
+
 // Each menu's positions are 0 .. n-1, each once.
 template <std::size_t n>
 constexpr bool toolPositionsAreDense(const std::array<const OrganTypeRow *, n> &rows)
@@ -486,6 +492,11 @@ const OrganTypeRow *organTypeInfo(int code)
 std::span<const int> creatableOrganTypes()
 {
     return kCreatable;
+}
+
+std::span<const OrganTypeRow> creatableOrganRows()
+{
+    return std::span(kOrganCatalogue).first(kCreatable.size());
 }
 
 std::span<const OrganTypeRow *const> organTools(ToolMenu menu)

@@ -177,6 +177,8 @@ const std::array<const OrganTypeRow *, 256> &organRowsByCode();
 const OrganTypeRow *organTypeInfo(int code);
 // The codes of the sixteen types the editor creates, in code order.
 std::span<const int> creatableOrganTypes();
+// Their rows, in code order.
+std::span<const OrganTypeRow> creatableOrganRows();
 // The rows offered by one menu, in menu order.
 std::span<const OrganTypeRow *const> organTools(ToolMenu menu);
 // The values every new organ gets first; the type's own follow.

@@ -66,6 +66,11 @@ TEST(OrganCatalogue, theSixteenCreatableTypesWithTheirNamesAndSizes)
         EXPECT_EQ(defaultOrganSize(r.code, 1), r.size);
     }
     EXPECT_EQ(std::vector<int>(creatableOrganTypes().begin(), creatableOrganTypes().end()), codes);
+    std::vector<int> rowCodes;
+    for (const OrganTypeRow &row : creatableOrganRows()) {
+        rowCodes.push_back(row.code);
+    }
+    EXPECT_EQ(rowCodes, codes);
     for (const int code : {0, 12, 17, 21, 24, 31, 33, 35, 200, -1, 300}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(organTypeInfo(code), nullptr);
