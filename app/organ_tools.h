@@ -1,6 +1,11 @@
 #pragma once
 
-// The organ types offered by the drawing and organ menus and the organ toolbar. The captions
+#include "organs/organ_catalogue.h"
+
+#include <vector>
+
+// The organ types offered by the drawing and organ menus and the organ toolbar: a view over the
+// tool entries of the organ catalogue (organs/organ_catalogue.h), in menu order. The captions
 // are the built-in Chinese ones; English comes from the language file.
 namespace atelion {
 
@@ -12,28 +17,21 @@ struct OrganToolItem
     const char *glyph;   // toolbar icon text
 };
 
-inline constexpr int kPictureOrgan = 6;
+// The picture tool needs a saved project first (its pictures live beside the project file).
+inline constexpr int kPictureOrgan = organ::Picture;
 
-inline constexpr OrganToolItem kDrawTools[] = {
-    {"DrawRectangleItem", 20, "长方形(&R)", "□"},
-    {"DrawEllipseItem", 26, "椭圆(&E)", "○"},
-    {"DrawScaleItem", 25, "刻度(&G)", "刻"},
-    {"DrawLineItem", 27, "线(&L)", "╲"},
-};
+namespace organ_tools_detail {
+inline std::vector<OrganToolItem> items(ToolMenu menu)
+{
+    std::vector<OrganToolItem> items;
+    for (const OrganTypeRow *row : organTools(menu)) {
+        items.push_back({row->tool.objectName, row->code, row->tool.caption, row->tool.glyph});
+    }
+    return items;
+}
+} // namespace organ_tools_detail
 
-inline constexpr OrganToolItem kOrganTools[] = {
-    {"OrganTextItem", 1, "文本(&T)", "文"},
-    {"OrganRegisterItem", 2, "寄存器(&R)", "寄"},
-    {"OrganLampItem", 3, "指示灯(&L)", "灯"},
-    {"OrganBitSwitchItem", 34, "位操作开关(&B)", "位"},
-    {"OrganTrendItem", 4, "趋势图(&Q)", "趋"},
-    {"OrganBarGraphItem", 5, "棒状图(&S)", "棒"},
-    {"OrganPictureItem", 6, "图片(&P)", "图"},
-    {"OrganDynamicTextItem", 7, "动态文本(&D)", "动"},
-    {"OrganFunctionKeyItem", 8, "功能键(&F)", "键"},
-    {"OrganAsciiItem", 9, "ASCII中文(&A)", "A"},
-    {"OrganDateItem", 10, "日期(&D)", "日"},
-    {"OrganTimeItem", 11, "时间(&T)", "时"},
-};
+inline const std::vector<OrganToolItem> kDrawTools = organ_tools_detail::items(ToolMenu::Draw);
+inline const std::vector<OrganToolItem> kOrganTools = organ_tools_detail::items(ToolMenu::Organ);
 
 } // namespace atelion

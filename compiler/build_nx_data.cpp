@@ -24,6 +24,17 @@ void writeAlarmTable(ImageWriter &out, const PageStore &store)
     }
 }
 
+// The first used page after `page`, up to `last`; 0 when there is none.
+int nextUsedPage(const PageStore &store, int page, int last)
+{
+    for (int p = page + 1; p <= last; ++p) {
+        if (store.IsPageUsed(p)) {
+            return p;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 Message sizeLimitMessage()
@@ -47,12 +58,17 @@ ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &proje
     out.patchU8(image::Signature + 1, kSignature[1]);
 
     const int last = store.lastUsedPage();
+    std::size_t pagesBound = 0;
     for (int page = 1; page <= last; ++page) {
-        if (!store.IsPageUsed(page)) {
-            continue;
-        }
+        pagesBound += store.IsPageUsed(page) ? pageBlockBound(store, page) : 0;
+    }
+    out.reserveMore(pagesBound); // the image is then written without being moved
+    int page = store.IsPageUsed(1) ? 1 : nextUsedPage(store, 1, last);
+    while (page != 0) {
+        const int next = nextUsedPage(store, page, last);
         out.patchU8(image::PageCount, out.at(image::PageCount) + 1u);
-        writePageBlock(out, store, page);
+        writePageBlock(out, store, page, next);
+        page = next;
     }
     out.patchU32(image::AlarmTableOffset, static_cast<std::uint32_t>(out.position()));
     writeAlarmTable(out, store);

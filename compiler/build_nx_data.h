@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/image_writer.h"
 #include "model/message.h"
 #include "model/page_store.h"
 
@@ -14,7 +15,7 @@ namespace atelion {
 
 struct ImageBuild
 {
-    std::vector<std::uint8_t> bytes;
+    ImageBytes bytes;
     std::vector<Message> warnings; // shown, but the compile goes on (macro lines above 80)
 };
 

@@ -1,7 +1,7 @@
 #include "compiler/compile_check.h"
 
 #include "model/settings_record.h"
-#include "organs/organ_types.h"
+#include "organs/organ_catalogue.h"
 #include "params/register_limits.h"
 #include "platform/text_codec.h"
 
@@ -39,7 +39,7 @@ public:
     {
     }
 
-    std::optional<CheckError> run(int type);
+    std::optional<CheckError> run(const OrganTypeRow &row);
 
 private:
     template <typename T>
@@ -50,9 +50,9 @@ private:
             m_error = error;
         }
     }
-    // Channel and kind; false when the kind is wrong, which stops the other rules.
-    bool selectWord(int device, int link);
-    bool selectBit(int device, int link);
+    // Channel and kind of the organ's operand; false when the kind is wrong, which stops the
+    // other rules.
+    bool selectOperand(const OrganTypeRow &row);
     void registerOrgan();
     void bitOrgan();
     void barOrgan();
@@ -68,38 +68,35 @@ private:
     long m_bitCount = 0; // Bb of the selected bit kind
 };
 
-bool OrganCheck::selectWord(int device, int link)
+bool OrganCheck::selectOperand(const OrganTypeRow &row)
 {
-    rule(link == 2 && !m_limits.link2Usable, CheckError::Channel);
-    const auto &maxima = m_limits.of(link).wordMax;
-    if (device >= static_cast<int>(maxima.size())) {
+    const OperandRef operand =
+        operandOf(row.operandField, static_cast<std::uint8_t>(v(col::OrganOperand)),
+                  static_cast<std::uint16_t>(v(col::OrganFlags)));
+    rule(operand.link == 2 && !m_limits.link2Usable, CheckError::Channel);
+    const LinkLimits &l = m_limits.of(operand.link);
+    const auto device = static_cast<std::size_t>(operand.device);
+    if (row.operand == OperandKind::Bit) {
+        if (device >= l.bitMax.size()) {
+            m_error = CheckError::Kind;
+            return false;
+        }
+        m_max = l.bitMax[device];
+        m_bitCount = l.bitCount[device];
+        return true;
+    }
+    if (device >= l.wordMax.size()) {
         m_error = CheckError::Kind;
         return false;
     }
-    m_max = maxima[static_cast<std::size_t>(device)];
+    m_max = l.wordMax[device];
     return true;
 }
 
-bool OrganCheck::selectBit(int device, int link)
-{
-    rule(link == 2 && !m_limits.link2Usable, CheckError::Channel);
-    const LinkLimits &l = m_limits.of(link);
-    if (device >= static_cast<int>(l.bitMax.size())) {
-        m_error = CheckError::Kind;
-        return false;
-    }
-    m_max = l.bitMax[static_cast<std::size_t>(device)];
-    m_bitCount = l.bitCount[static_cast<std::size_t>(device)];
-    return true;
-}
-
-// Bit 7 of a register organ's operand is its number format, not a link: it always uses Link 1.
+// Bit 7 of a register organ's operand is its number format, not a link: it always uses Link 1
+// (its row's operand field says so).
 void OrganCheck::registerOrgan()
 {
-    const auto op = static_cast<std::uint8_t>(v(col::OrganOperand));
-    if (!selectWord(OrganOperand::device(op), 1)) {
-        return;
-    }
     rule(v(col::OrganAddress) > m_max, CheckError::Register);
     rule(v(col::OrganOptionC) == 1 && v(col::OrganValueA) > m_max, CheckError::Upper);
     rule((v(col::OrganFlags) & kIndirectLowerFlag) != 0 && v(col::OrganValueB) > m_max,
@@ -109,21 +106,14 @@ void OrganCheck::registerOrgan()
 
 void OrganCheck::bitOrgan()
 {
-    const auto op = static_cast<std::uint8_t>(v(col::OrganOperand));
-    if (!selectBit(OrganOperand::device(op), OrganOperand::highBit(op) ? 2 : 1)) {
-        return;
-    }
     rule(v(col::OrganAddress) > m_max, CheckError::Register);
     // A hexadecimal device (bit count -1) stores bit number 15; only word.bit devices check it.
+    const auto op = static_cast<std::uint8_t>(v(col::OrganOperand));
     rule(m_bitCount > 0 && OrganOperand::low(op) > m_bitCount, CheckError::Bit);
 }
 
 void OrganCheck::barOrgan()
 {
-    const auto op = static_cast<std::uint8_t>(v(col::OrganOperand));
-    if (!selectWord(OrganOperand::device(op), OrganOperand::highBit(op) ? 2 : 1)) {
-        return;
-    }
     rule(v(col::OrganAddress) > m_max, CheckError::Register);
     rule(v(col::OrganOptionA) != 0 && v(col::OrganParamA) > m_max, CheckError::Full);
     rule(v(col::OrganOptionC) != 0 && v(col::OrganFlags) > m_max, CheckError::Zero);
@@ -131,43 +121,40 @@ void OrganCheck::barOrgan()
 
 void OrganCheck::textListOrgan()
 {
-    const auto flags = static_cast<std::uint16_t>(v(col::OrganFlags));
-    if (!selectWord(OrganFlagsOperand::device(flags), OrganFlagsOperand::link2(flags) ? 2 : 1)) {
-        return;
-    }
     rule(v(col::OrganAddress) > m_max, CheckError::Register);
     rule(v(col::OrganParamB) > m_max, CheckError::KeyRegister);
 }
 
 void OrganCheck::shapeOrgan()
 {
-    const auto flags = static_cast<std::uint16_t>(v(col::OrganFlags));
-    if (!selectWord(OrganFlagsOperand::device(flags), OrganFlagsOperand::link2(flags) ? 2 : 1)) {
-        return;
-    }
     rule(v(col::OrganOptionA) != 0 && v(col::OrganValueA) > m_max, CheckError::Horizontal);
     rule(v(col::OrganOptionB) != 0 && v(col::OrganValueB) > m_max, CheckError::Vertical);
     rule(v(col::OrganOptionC) != 0 && v(col::OrganAddress) > m_max, CheckError::Visibility);
 }
 
-std::optional<CheckError> OrganCheck::run(int type)
+std::optional<CheckError> OrganCheck::run(const OrganTypeRow &row)
 {
-    switch (type) {
-    case organ::Register: registerOrgan(); break;
-    case organ::Lamp:
-    case organ::BitSwitch:
-    case 17: bitOrgan(); break;
-    case organ::Bar: barOrgan(); break;
-    case organ::DynamicText:
-    case organ::AsciiChinese:
-    case 31: textListOrgan(); break;
-    case organ::Rectangle:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case organ::Ellipse: shapeOrgan(); break;
-    default: break;
+    if (row.check == CheckGroup::None || !selectOperand(row)) {
+        return m_error;
+    }
+    switch (row.check) {
+    case CheckGroup::None:
+        break;
+    case CheckGroup::Register:
+        registerOrgan();
+        break;
+    case CheckGroup::Bit:
+        bitOrgan();
+        break;
+    case CheckGroup::Bar:
+        barOrgan();
+        break;
+    case CheckGroup::TextList:
+        textListOrgan();
+        break;
+    case CheckGroup::Shape:
+        shapeOrgan();
+        break;
     }
     return m_error;
 }
@@ -244,10 +231,11 @@ CheckResult StartCheck(PageStore &store, const DeviceLists &lists)
         }
         for (int slot = 0; slot < kSlotCount; ++slot) {
             const int type = store.organType(page, slot);
-            if (type == 0) {
+            const OrganTypeRow &row = organRow(type);
+            if (row.check == CheckGroup::None) {
                 continue;
             }
-            if (const auto error = OrganCheck(store, page, slot, limits).run(type)) {
+            if (const auto error = OrganCheck(store, page, slot, limits).run(row)) {
                 result.rows.push_back(
                     {page, captionOf(store, page), organTypeNames(type), slot, *error});
             }

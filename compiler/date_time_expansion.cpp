@@ -37,6 +37,17 @@ constexpr std::string_view kDateSlashes = "/  /";
 constexpr std::string_view kHourMinuteUnits = "\xCA\xB1  \xB7\xD6"; // 时  分
 constexpr std::string_view kTimeColons = ":  :";
 constexpr std::string_view kTimeColon = ":";
+// Record sizes: type, box, colour, packed word, zero; type, box, format, colours (the texts
+// follow); type, box, format, colours, register, packed word, upper limit, zero, slot id.
+constexpr std::size_t kFrameSize = 1 + 8 + 2 + 4 + 4;
+constexpr std::size_t kSeparatorSize = 1 + 8 + 2 + 2 + 2;
+constexpr std::size_t kClockSize = 1 + 8 + 2 + 2 + 2 + 2 + 4 + 4 + 4 + 1;
+static_assert(kDateTimeBytesBound == kFrameSize + kSeparatorSize + 2 * (1 + 6) + 3 * kClockSize);
+// The separator texts are no longer than kDateTimeBytesBound allows for.
+constexpr std::size_t kLongestSeparator =
+    std::max({kDateDashes.size(), kDateSlashes.size(), kHourMinuteUnits.size(), kTimeColons.size(),
+              kTimeColon.size()});
+static_assert(kLongestSeparator <= 6);
 
 // Nearest integer, halves to the even neighbour.
 long nearest(double v)
@@ -62,9 +73,8 @@ struct Expansion
     int slotBase;
 
     explicit Expansion(OrganContext &ctx, bool time)
-        : c(ctx)
-        , x0(static_cast<long>(ctx.get(col::OrganLeft)) - 5)
-        , y0(static_cast<long>(ctx.get(col::OrganTop)) - 5)
+        : c(ctx), x0(static_cast<long>(ctx.get(col::OrganLeft)) - kCanvasMargin),
+          y0(static_cast<long>(ctx.get(col::OrganTop)) - kCanvasMargin)
     {
         const OrganFormat f = OrganFormat::decode(ctx.get(col::OrganFormat));
         border = f.border == 1 ? 1 : 0;
@@ -81,63 +91,67 @@ struct Expansion
         slotBase = time ? kTimeSlotBase : kDateSlotBase;
     }
 
-    void box(long x, long y, long w, long h) const
+    static void box(ByteCursor &out, long x, long y, long w, long h)
     {
-        c.out.u16(static_cast<std::uint32_t>(x));
-        c.out.u16(static_cast<std::uint32_t>(y));
-        c.out.u16(static_cast<std::uint32_t>(w));
-        c.out.u16(static_cast<std::uint32_t>(h));
+        out.u16(static_cast<std::uint32_t>(x));
+        out.u16(static_cast<std::uint32_t>(y));
+        out.u16(static_cast<std::uint32_t>(w));
+        out.u16(static_cast<std::uint32_t>(h));
     }
 
     void frame() const
     {
         c.counts.add(organ::Rectangle);
-        c.out.u8(organ::Rectangle);
-        box(x0, y0, c.get(col::OrganWidth), c.get(col::OrganHeight));
-        c.out.u16(c1);
-        c.out.u32(8u + c.slotId() * 0x100000u + 0x10000000u + static_cast<std::uint32_t>(border) * 0x20000000u);
-        c.out.u32(0);
+        ByteCursor out = c.out.append(kFrameSize);
+        out.u8(organ::Rectangle);
+        box(out, x0, y0, c.get(col::OrganWidth), c.get(col::OrganHeight));
+        out.u16(c1);
+        out.u32(8u + c.slotId() * 0x100000u + 0x10000000u +
+                static_cast<std::uint32_t>(border) * 0x20000000u);
+        out.u32(0);
     }
 
     // The separator record; `truncatedHeight` writes H as a truncated word.
     void separator(std::string_view text, long x, long y, long w, long h, bool truncatedHeight) const
     {
         c.counts.add(organ::Text);
-        c.out.u8(organ::Text);
-        c.out.u16(static_cast<std::uint32_t>(x));
-        c.out.u16(static_cast<std::uint32_t>(y));
-        c.out.u16(static_cast<std::uint32_t>(w));
+        ByteCursor out = c.out.append(kSeparatorSize + 2 * textSize(text));
+        out.u8(organ::Text);
+        out.u16(static_cast<std::uint32_t>(x));
+        out.u16(static_cast<std::uint32_t>(y));
+        out.u16(static_cast<std::uint32_t>(w));
         if (truncatedHeight) {
-            c.out.truncatedWord(h);
+            out.truncatedWord(h);
         } else {
-            c.out.u16(static_cast<std::uint32_t>(h));
+            out.u16(static_cast<std::uint32_t>(h));
         }
-        formatBytes();
-        c.out.u16(c1);
-        c.out.u16(c2);
-        c.out.text(text);
-        c.out.text(text);
+        formatBytes(out);
+        out.u16(c1);
+        out.u16(c2);
+        out.text(text);
+        out.text(text);
     }
 
     void clock(const ClockField &field, std::uint32_t packed, long x, long y, long w, long h) const
     {
         c.counts.add(organ::Register);
-        c.out.u8(organ::Register);
-        box(x, y, w, h);
-        formatBytes();
-        c.out.u16(c1);
-        c.out.u16(c2);
-        c.out.u16(field.reg);
-        c.out.u32(packed);
-        c.out.u32(field.upper);
-        c.out.u32(0);
-        c.out.u8(static_cast<std::uint32_t>(slotBase - (field.reg & 0xFF)) & 0xFF);
+        ByteCursor out = c.out.append(kClockSize);
+        out.u8(organ::Register);
+        box(out, x, y, w, h);
+        formatBytes(out);
+        out.u16(c1);
+        out.u16(c2);
+        out.u16(field.reg);
+        out.u32(packed);
+        out.u32(field.upper);
+        out.u32(0);
+        out.u8(static_cast<std::uint32_t>(slotBase - (field.reg & 0xFF)) & 0xFF);
     }
 
-    void formatBytes() const
+    void formatBytes(ByteCursor &out) const
     {
-        c.out.u8(formatLow);
-        c.out.u8(static_cast<std::uint32_t>(F));
+        out.u8(formatLow);
+        out.u8(static_cast<std::uint32_t>(F));
     }
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <optional>
 #include <string_view>
 
 namespace atelion {
@@ -15,90 +14,139 @@ namespace {
 constexpr std::string_view kEmptyStateOne = "\xBF\xD5"; // 空, followed by the state number
 constexpr std::string_view kEmptyStateTwo = "N";
 constexpr std::size_t kHexSuffixLength = 4;
+static_assert(kLargePoolListSize <= 100); // the default texts' state numbers have two digits
+constexpr std::size_t kCacheLine = 64;
 
-bool isHexDigit(char ch)
+// The value of a hexadecimal digit (either case), -1 for every other byte.
+constexpr std::array<std::int8_t, 256> kHexValue = [] {
+    std::array<std::int8_t, 256> v{};
+    v.fill(-1);
+    for (int d = 0; d < 10; ++d) {
+        v[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
+    }
+    for (int d = 0; d < 6; ++d) {
+        v[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
+        v[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+    }
+    return v;
+}();
+
+// The first byte of a double-byte GBK character; the byte after it belongs to the character
+// whatever its value.
+bool isLeadByte(std::uint8_t ch)
 {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
+    return ch >= 0x81 && ch <= 0xFE;
 }
 
-unsigned hexValue(char ch)
+// A text ending in four hexadecimal characters carries the state's value there. Characters, not
+// bytes: the trail byte of a double-byte character may look like 'A'..'F'. The fourth last byte
+// starts a character exactly when the run of lead bytes right before it is even, since a byte
+// outside the lead range always ends a character.
+bool takeHexSuffix(std::string_view &text, unsigned &value)
 {
-    return ch <= '9' ? static_cast<unsigned>(ch - '0') : static_cast<unsigned>((ch | 0x20) - 'a' + 10);
+    if (text.size() < kHexSuffixLength) {
+        return false;
+    }
+    static_assert(kHexSuffixLength == 4);
+    const std::size_t from = text.size() - kHexSuffixLength;
+    const auto *tail = reinterpret_cast<const std::uint8_t *>(text.data() + from);
+    const int d0 = kHexValue[tail[0]];
+    const int d1 = kHexValue[tail[1]];
+    const int d2 = kHexValue[tail[2]];
+    const int d3 = kHexValue[tail[3]];
+    if ((d0 | d1 | d2 | d3) < 0) {
+        return false;
+    }
+    std::size_t leads = 0;
+    while (leads < from && isLeadByte(static_cast<std::uint8_t>(text[from - 1 - leads]))) {
+        ++leads;
+    }
+    if (leads % 2 != 0) {
+        return false;
+    }
+    value = static_cast<unsigned>((d0 << 12) | (d1 << 8) | (d2 << 4) | d3);
+    text.remove_suffix(kHexSuffixLength);
+    return true;
 }
 
-// One state text after its default and its hexadecimal suffix are applied.
-struct StateText
+// The text of an empty state i + 1: "空" + i in list one, "N" + i in list two. These never end
+// in four hexadecimal characters.
+struct DefaultText
 {
-    std::array<char, 40> storage{}; // a pool text (30 bytes) or a default
-    std::size_t length = 0;
-    std::optional<unsigned> hex;
-
-    std::string_view view() const { return {storage.data(), length}; }
+    std::array<char, 8> bytes{};
+    std::uint8_t length = 0;
 };
-
-// A text ending in four hexadecimal characters carries the state's value there. Characters,
-// not bytes: the trail byte of a double-byte character may look like 'A'..'F'.
-void takeHexSuffix(StateText &t)
-{
-    std::array<std::size_t, kHexSuffixLength> lastStarts{};
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < t.length;) {
-        lastStarts[characters % kHexSuffixLength] = i;
-        ++characters;
-        const auto lead = static_cast<unsigned char>(t.storage[i]);
-        i += (lead >= 0x81 && lead <= 0xFE && i + 1 < t.length) ? 2 : 1;
-    }
-    if (characters < kHexSuffixLength) {
-        return;
-    }
-    const std::size_t from = lastStarts[characters % kHexSuffixLength]; // the 4th last character
-    if (t.length - from != kHexSuffixLength) {
-        return;
-    }
-    unsigned value = 0;
-    for (std::size_t i = from; i < t.length; ++i) {
-        if (!isHexDigit(t.storage[i])) {
-            return;
+const std::array<std::array<DefaultText, kLargePoolListSize>, 2> kDefaultTexts = [] {
+    std::array<std::array<DefaultText, kLargePoolListSize>, 2> texts{};
+    for (int list = 0; list < 2; ++list) {
+        const std::string_view prefix = list == 0 ? kEmptyStateOne : kEmptyStateTwo;
+        for (int i = 0; i < kLargePoolListSize; ++i) {
+            DefaultText &t = texts[static_cast<std::size_t>(list)][static_cast<std::size_t>(i)];
+            char *const first = t.bytes.data();
+            std::copy(prefix.begin(), prefix.end(), first);
+            const auto [end, ec] = std::to_chars(first + prefix.size(), first + t.bytes.size(), i);
+            (void)ec;
+            t.length = static_cast<std::uint8_t>(end - first);
         }
-        value = value * 16 + hexValue(t.storage[i]);
     }
-    t.hex = value;
-    t.length = from;
-}
+    return texts;
+}();
 
-StateText stateText(const OrganContext &c, int list, int i)
+// The states of one list, whose entry 1 is `first`: per state its value byte and its text.
+// Returns the longest text in bytes. The cursor has room for a whole pool entry per state.
+std::size_t writeStates(ByteCursor &cursor, const std::uint8_t *first, int list, int count)
 {
-    StateText t;
-    const auto entry = PoolIndex(c.slot, list, i);
-    const std::string_view stored = entry ? c.text(col::OrganTextPool, *entry) : std::string_view{};
-    if (stored.empty()) {
-        // "空" + n in list one, "N" + n in list two (n = i - 1, at most 99).
-        const std::string_view prefix = list == 1 ? kEmptyStateOne : kEmptyStateTwo;
-        std::copy(prefix.begin(), prefix.end(), t.storage.begin());
-        const auto [end, ec] = std::to_chars(t.storage.data() + prefix.size(), t.storage.data() + t.storage.size(), i - 1);
-        (void)ec;
-        t.length = static_cast<std::size_t>(end - t.storage.data());
-    } else {
-        t.length = std::min(stored.size(), t.storage.size());
-        std::copy_n(stored.begin(), t.length, t.storage.begin());
-    }
-    takeHexSuffix(t);
-    return t;
-}
-
-// Writes the states of one list; returns the longest text in bytes.
-std::size_t writeStates(const OrganContext &c, int list, int count)
-{
+    constexpr TextColumn pool = col::OrganTextPool;
+    // A cursor of its own that nothing else can see: the bytes written through it cannot change
+    // it, so it stays in a register.
+    ByteCursor out = cursor;
     std::size_t longest = 0;
-    for (int i = 1; i <= count; ++i) {
-        const StateText t = stateText(c, list, i);
-        const auto index = static_cast<std::uint32_t>(i - 1);
-        c.out.u8(list == 1 && t.hex ? *t.hex : index);
-        c.out.text(t.view());
-        longest = std::max(longest, t.length);
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t *entry = first + pool.width() * static_cast<std::size_t>(i);
+        std::string_view text(reinterpret_cast<const char *>(entry + 1),
+                              std::min<std::size_t>(entry[0], pool.capacity));
+        auto value = static_cast<std::uint32_t>(i);
+        if (text.empty()) {
+            const DefaultText &d =
+                kDefaultTexts[static_cast<std::size_t>(list - 1)][static_cast<std::size_t>(i)];
+            out.u8(value);
+            out.textInRoom<sizeof d.bytes>({d.bytes.data(), d.length});
+            longest = std::max<std::size_t>(longest, d.length);
+            continue;
+        }
+        unsigned hex = 0;
+        if (takeHexSuffix(text, hex) && list == 1) {
+            value = hex;
+        }
+        out.u8(value);
+        out.textInRoom<pool.capacity>(text);
+        longest = std::max(longest, text.size());
     }
+    cursor = out;
     return longest;
 }
+
+// Where state 1 of each list of a slot lies in the record; the encoder reads these for every
+// dynamic text, so they are worked out once.
+struct ListStarts
+{
+    std::uint32_t one = 0;
+    std::uint32_t two = 0;
+    int size = 0; // entries per list, 0 for a slot without lists
+};
+const std::array<ListStarts, kSlotCount> kListStarts = [] {
+    constexpr TextColumn pool = col::OrganTextPool;
+    std::array<ListStarts, kSlotCount> starts{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (poolListSize(slot) > 0) {
+            starts[static_cast<std::size_t>(slot)] = {
+                static_cast<std::uint32_t>(pool.offset + pool.width() * *PoolIndex(slot, 1, 1)),
+                static_cast<std::uint32_t>(pool.offset + pool.width() * *PoolIndex(slot, 2, 1)),
+                poolListSize(slot)};
+        }
+    }
+    return starts;
+}();
 
 std::uint8_t flagsByte(const OrganContext &c)
 {
@@ -109,18 +157,51 @@ std::uint8_t flagsByte(const OrganContext &c)
                                      | (((flags >> 8) & 0x0F) << 4));
 }
 
+// A state count above the slot's list capacity would read other slots' texts; slots below 135
+// own no lists at all.
+int stateCount(std::uint8_t operand, int slot)
+{
+    return std::min<int>(operand, kListStarts[static_cast<std::size_t>(slot)].size);
+}
+
 } // namespace
+
+void prefetchDynamicTextStates(const std::uint8_t *record, int slot)
+{
+    const int count =
+        stateCount(record[col::OrganOperand.offset + static_cast<std::size_t>(slot)], slot);
+    if (count == 0) {
+        return;
+    }
+    // The first lines of each list and its last one; longer lists are followed by the
+    // processor's own prefetch once they are read in order.
+    const ListStarts &starts = kListStarts[static_cast<std::size_t>(slot)];
+    const std::size_t last = col::OrganTextPool.width() * static_cast<std::size_t>(count) - 1;
+    const std::size_t middle = std::min(last, 2 * kCacheLine);
+    for (const std::uint8_t *first : {record + starts.one, record + starts.two}) {
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + kCacheLine);
+        __builtin_prefetch(first + middle);
+        __builtin_prefetch(first + last);
+    }
+}
+
+std::size_t dynamicTextStatesBound(const std::uint8_t *record, int slot)
+{
+    const int count =
+        stateCount(record[col::OrganOperand.offset + static_cast<std::size_t>(slot)], slot);
+    // Per state and list: the value byte, the length byte and at most a whole pool entry.
+    return 2 * static_cast<std::size_t>(count) * (2 + col::OrganTextPool.capacity);
+}
 
 void encodeDynamicText(OrganContext &c)
 {
-    // A state count above the slot's list capacity would read other slots' texts; slots below
-    // 135 own no lists at all.
-    const int count = std::min<int>(c.get(col::OrganOperand), poolListSize(c.slot));
-
+    const int count = stateCount(c.get(col::OrganOperand), c.slot);
     c.counts.add(organ::DynamicText);
-    ImageWriter &out = c.out;
+    ByteCursor out =
+        c.out.append(kDynamicTextHeaderSize + dynamicTextStatesBound(c.record, c.slot));
     out.u8(organ::DynamicText);
-    writeGeometry(c);
+    writeGeometry(c, out);
     out.u16(c.get(col::OrganFormat));
     out.u16(Rgb565(c.get(col::OrganBackCol)));
     out.u16(Rgb565(c.get(col::OrganFrontCol)));
@@ -128,11 +209,14 @@ void encodeDynamicText(OrganContext &c)
     out.u8(flagsByte(c));
     out.u8(c.slotId());
     out.u8(static_cast<std::uint32_t>(count));
-    const std::size_t longestAt = out.position();
+    std::uint8_t *const longest = out.p;
     out.u8(0);
-    const std::size_t longest = writeStates(c, 1, count);
-    writeStates(c, 2, count);
-    out.patchU8(longestAt, static_cast<std::uint32_t>(longest));
+    if (count > 0) {
+        const ListStarts &starts = kListStarts[static_cast<std::size_t>(c.slot)];
+        *longest = static_cast<std::uint8_t>(writeStates(out, c.record + starts.one, 1, count));
+        writeStates(out, c.record + starts.two, 2, count);
+    }
+    c.out.shrinkTo(c.out.positionOf(out));
 }
 
 } // namespace atelion

@@ -8,6 +8,11 @@
 namespace atelion {
 
 // Appends the block of an existing page. Lamp defaults are written back into the page first.
-void writePageBlock(ImageWriter &out, PageStore &store, int page);
+// `nextPage`, when not 0, is the page whose block follows: its organ columns are asked for
+// meanwhile, so that they are in the cache when its turn comes.
+void writePageBlock(ImageWriter &out, PageStore &store, int page, int nextPage = 0);
+
+// At most the bytes of a page's block, so that an image can be given its room at once.
+std::size_t pageBlockBound(const PageStore &store, int page);
 
 } // namespace atelion

@@ -11,16 +11,6 @@
 
 namespace atelion {
 
-bool ownsPoolEntries(int organType)
-{
-    switch (organType) {
-    case 7: case 12: case 13: case 14: case 15: case 19: case 33:
-        return true;
-    default:
-        return false;
-    }
-}
-
 PageStore::PageStore()
     : m_bytes(static_cast<std::uint8_t *>(std::calloc(kStoreSize, 1)))
 {
@@ -118,19 +108,15 @@ void PageStore::ClearStore(int first, int last)
     }
 }
 
-std::optional<int> PageStore::FindFreeSlot(int page, int organType) const
+std::optional<int> PageStore::FindFreeSlot(int page, SlotRange range) const
 {
-    int s = ownsPoolEntries(organType) ? kFirstPoolSlot : 0;
-    while (s < kSlotCount - 1 && get(page, col::OrganType, s) != 0) {
-        ++s;
+    const int last = std::min(range.last, kMaxOrganSlot);
+    for (int s = std::max(range.first, 0); s <= last; ++s) {
+        if (get(page, col::OrganType, s) == 0) {
+            return s;
+        }
     }
-    if (s > kMaxOrganSlot) {
-        return std::nullopt;
-    }
-    if (organType >= 12 && organType <= 15 && s > kLastLargePoolSlot) {
-        return std::nullopt;
-    }
-    return s;
+    return std::nullopt;
 }
 
 Size PageStore::PageSize(int page) const

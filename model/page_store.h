@@ -28,8 +28,13 @@ inline constexpr int kModelCount = 8;
 // Canvas of a page whose own size is not a number.
 inline constexpr Size kFallbackPageSize{200, 100};
 
-// Organ types that own text-pool entries and are placed from slot 135 upwards.
-bool ownsPoolEntries(int organType);
+// The slots a new organ may take: from `first` to `last` (never beyond 199). Which range an
+// organ type gets is the organ catalogue's business (placementSlots, organs/organ_catalogue.h).
+struct SlotRange
+{
+    int first = 0;
+    int last = kMaxOrganSlot;
+};
 
 class PageStore
 {
@@ -78,7 +83,9 @@ public:
     void InitPage(int page, std::string_view nameGbk);
     void RemovePage(int page);
     void ClearStore(int first, int last);
-    std::optional<int> FindFreeSlot(int page, int organType) const;
+    // FindFreeSlot: the first free slot of the range, or nothing when the range is full. The
+    // type-based form is FindFreeSlot(store, page, type) of the organ catalogue.
+    std::optional<int> FindFreeSlot(int page, SlotRange range) const;
     Size PageSize(int page) const;
     int organCount(int page) const;
     // Highest used page, 0 when there is none.

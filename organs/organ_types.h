@@ -1,15 +1,12 @@
 #pragma once
 
-#include "model/message.h"
-#include "model/page_store.h"
-
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
-// The organ catalogue: the type codes the editor creates, their names in both languages, their
-// placement sizes, and the bit layouts of the OrganFormat word and the OrganOperand byte.
+// The organ type codes the editor creates and the bit layouts of the OrganFormat word and the
+// OrganOperand byte. What each type is and does (names, sizes, placement values, dialog, ...)
+// is its row in the catalogue, organs/organ_catalogue.h.
 namespace atelion {
 
 namespace organ {
@@ -32,45 +29,9 @@ inline constexpr int BitSwitch = 34;
 inline constexpr int MaxCode = 34; // OrganTypeNames covers codes 1..34
 } // namespace organ
 
-struct OrganTypeInfo
-{
-    int code;
-    const char *zh; // UTF-8
-    const char *en;
-    Size defaultSize; // for type 1 it depends on the project's text font
-};
-
-inline constexpr std::array<OrganTypeInfo, 16> kOrganTypes{{
-    {organ::Text, "文本", "Text", {76, 26}},
-    {organ::Register, "寄存器", "Register", {60, 26}},
-    {organ::Lamp, "指示灯", "Lamp", {20, 20}},
-    {organ::Trend, "趋势图", "Tendency chart", {200, 100}},
-    {organ::Bar, "棒状图", "Bar graph", {20, 60}},
-    {organ::Picture, "图片", "BMP", {16, 16}},
-    {organ::DynamicText, "动态文本", "Dynamic text", {132, 32}},
-    {organ::FunctionKey, "功能键", "Function key", {80, 32}},
-    {organ::AsciiChinese, "ASCII中文", "ASCII Chinese", {132, 32}},
-    {organ::Date, "日期", "Date", {180, 28}},
-    {organ::Time, "时间", "Time", {158, 28}},
-    {organ::Rectangle, "长方形", "Rectangle", {100, 50}},
-    {organ::Scale, "刻度", "Scale", {30, 100}},
-    {organ::Ellipse, "椭圆形", "Ellipse", {50, 50}},
-    {organ::Line, "线", "Line", {50, 50}},
-    {organ::BitSwitch, "位操作开关", "Bit Ope.Switch", {80, 32}},
-}};
-
-// Default size of a new text organ by the project's default text font (index 0..5).
-inline constexpr std::array<Size, 6> kTextOrganSizes{
-    {{52, 18}, {76, 26}, {98, 32}, {148, 48}, {196, 64}, {288, 96}}};
-
-// The catalogue entry of a code, or nullptr for codes the editor does not create.
-const OrganTypeInfo *organTypeInfo(int code);
-// OrganTypeNames: the name of a code in one language; empty for codes without a name
-// (including codes outside 1..34).
-std::string_view organTypeName(int code, Language language);
-Message organTypeNames(int code);
-// Placement size of a type; the text organ's follows the default font (out of range: last).
-Size defaultOrganSize(int code, std::uint32_t textFont);
+// OrganLeft and OrganTop are the panel position plus this margin of the editor canvas:
+// dialogs show them less 5, the compiler subtracts 5.
+inline constexpr int kCanvasMargin = 5;
 
 // OrganFormat: border x 4096 + font x 256 + alignment x 16 + password level.
 struct OrganFormat

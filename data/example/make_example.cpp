@@ -7,6 +7,7 @@
 #include "macro/macro_table.h"
 #include "model/project_file.h"
 #include "model/settings_record.h"
+#include "organs/organ_types.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
 #include "platform/picture_codec.h"
@@ -62,7 +63,7 @@ void texts(Store &s, int page, int slot, std::string_view zh, std::string_view e
 
 void label(Store &s, int page, int x, int y, std::string_view zh, std::string_view en, int font = 1)
 {
-    const int slot = placeOrgan(s, page, 1, x, y);
+    const int slot = placeOrgan(s, page, organ::Text, x, y);
     texts(s, page, slot, zh, en);
     put<std::uint16_t>(s, page, col::OrganFormat, slot, static_cast<std::uint16_t>(font << 8));
     size(s, page, slot, font == 0 ? 80 : 120, font == 0 ? 18 : 26);
@@ -75,7 +76,7 @@ void pageKey(Store &s, int page, int row, int target)
 
 void jumpKey(Store &s, int page, int x, int y, std::string_view zh, std::string_view en, int target)
 {
-    const int slot = placeOrgan(s, page, 8, x, y);
+    const int slot = placeOrgan(s, page, organ::FunctionKey, x, y);
     texts(s, page, slot, zh, en);
     size(s, page, slot, 72, 28);
     put<std::uint16_t>(s, page, col::OrganFlags, slot, 0x0004); // page jump
@@ -98,7 +99,7 @@ void menu(Store &s, int page)
 int registerOrgan(Store &s, int page, int x, int y, std::uint16_t address, int digits,
                   int decimals, bool entry, std::uint32_t low, std::uint32_t high)
 {
-    const int slot = placeOrgan(s, page, 2, x, y);
+    const int slot = placeOrgan(s, page, organ::Register, x, y);
     put<std::uint16_t>(s, page, col::OrganAddress, slot, address);
     put<std::uint16_t>(s, page, col::OrganParamA, slot,
                        static_cast<std::uint16_t>(digits * 256 + decimals));
@@ -112,7 +113,7 @@ int registerOrgan(Store &s, int page, int x, int y, std::uint16_t address, int d
 
 void lamp(Store &s, int page, int x, int y, std::uint16_t bit, std::uint32_t onColour)
 {
-    const int slot = placeOrgan(s, page, 3, x, y);
+    const int slot = placeOrgan(s, page, organ::Lamp, x, y);
     put<std::uint16_t>(s, page, col::OrganAddress, slot, bit);
     put<std::uint32_t>(s, page, col::OrganBackCol, slot, 0x808080);
     put<std::uint32_t>(s, page, col::OrganFrontCol, slot, onColour);
@@ -123,7 +124,7 @@ void lamp(Store &s, int page, int x, int y, std::uint16_t bit, std::uint32_t onC
 void bitSwitch(Store &s, int page, int x, int y, std::uint16_t bit, int key, std::string_view zh,
                std::string_view en)
 {
-    const int slot = placeOrgan(s, page, 34, x, y);
+    const int slot = placeOrgan(s, page, organ::BitSwitch, x, y);
     put<std::uint16_t>(s, page, col::OrganAddress, slot, bit);
     put<std::uint16_t>(s, page, col::OrganParamB, slot, 3); // alternate
     put<std::uint16_t>(s, page, col::OrganParamA, slot, static_cast<std::uint16_t>(key));
@@ -137,7 +138,7 @@ void bitSwitch(Store &s, int page, int x, int y, std::uint16_t bit, int key, std
 
 void picture(Store &s, int page, int x, int y, int number, const RgbImage &image)
 {
-    const int slot = placeOrgan(s, page, 6, x, y);
+    const int slot = placeOrgan(s, page, organ::Picture, x, y);
     put<std::uint16_t>(s, page, col::OrganParamB, slot, static_cast<std::uint16_t>(number));
     size(s, page, slot, image.width, image.height);
 }
@@ -148,16 +149,16 @@ void startPage(Store &s, const RgbImage &logo)
     label(s, kStartPage, 70, 12, "茶叶整形机", "Tea Shaping Machine", 1);
     label(s, kStartPage, 60, 44, "欢迎使用", "Welcome", 0);
     picture(s, kStartPage, 16, 70, 1, logo);
-    const int frame = placeOrgan(s, kStartPage, 20, 8, 64);
+    const int frame = placeOrgan(s, kStartPage, organ::Rectangle, 8, 64);
     size(s, kStartPage, frame, 304, 100);
     put<std::uint32_t>(s, kStartPage, col::OrganFrontCol, frame, 0x3C8C3C);
     put<std::uint16_t>(s, kStartPage, col::OrganParamB, frame, 2); // raised
     put<std::uint16_t>(s, kStartPage, col::OrganFlags, frame, 0);  // outline only
-    const int date = placeOrgan(s, kStartPage, 10, 150, 80);
+    const int date = placeOrgan(s, kStartPage, organ::Date, 150, 80);
     setText(s, kStartPage, col::OrganText1, date, "YYYY-MM-DD");
     put<std::uint16_t>(s, kStartPage, col::OrganFormat, date, 0x0000);
     size(s, kStartPage, date, 150, 20);
-    const int time = placeOrgan(s, kStartPage, 11, 150, 110);
+    const int time = placeOrgan(s, kStartPage, organ::Time, 150, 110);
     put<std::uint8_t>(s, kStartPage, col::OrganOperand, time, 1);
     setText(s, kStartPage, col::OrganText1, time, "HH:MM:SS");
     put<std::uint16_t>(s, kStartPage, col::OrganFormat, time, 0x0000);
@@ -182,7 +183,7 @@ void runPage(Store &s, const RgbImage &drum)
     lamp(s, kRunPage, 200, 34, kHeaterBit, 0x0000FF);
     bitSwitch(s, kRunPage, 232, 30, kHeaterBit, 14, "加热", "Heater"); // panel key "2"
 
-    const int trend = placeOrgan(s, kRunPage, 4, 4, 84);
+    const int trend = placeOrgan(s, kRunPage, organ::Trend, 4, 84);
     size(s, kRunPage, trend, 200, 110);
     put<std::uint16_t>(s, kRunPage, col::OrganAddress, trend, kDrumTemp);
     put<std::uint32_t>(s, kRunPage, col::OrganValueA, trend, 3000);
@@ -192,12 +193,12 @@ void runPage(Store &s, const RgbImage &drum)
     put<std::uint8_t>(s, kRunPage, col::OrganOptionC, trend, 1);   // grid
     put<std::uint32_t>(s, kRunPage, col::OrganFrontCol, trend, 0x00FFFF);
 
-    const int bar = placeOrgan(s, kRunPage, 5, 240, 84);
+    const int bar = placeOrgan(s, kRunPage, organ::Bar, 240, 84);
     size(s, kRunPage, bar, 24, 100);
     put<std::uint16_t>(s, kRunPage, col::OrganAddress, bar, kLoad);
     put<std::uint32_t>(s, kRunPage, col::OrganValueA, bar, 100);
     put<std::uint32_t>(s, kRunPage, col::OrganValueB, bar, 0);
-    const int scale = placeOrgan(s, kRunPage, 25, 212, 84);
+    const int scale = placeOrgan(s, kRunPage, organ::Scale, 212, 84);
     size(s, kRunPage, scale, 26, 100);
     put<std::uint16_t>(s, kRunPage, col::OrganAddress, scale, 6);
     put<std::uint8_t>(s, kRunPage, col::OrganOperand, scale, 4);
@@ -206,13 +207,13 @@ void runPage(Store &s, const RgbImage &drum)
 
     // The drum: a picture with an ellipse around it, hidden while the motor bit is off.
     picture(s, kRunPage, 272, 84, 2, drum);
-    const int ring = placeOrgan(s, kRunPage, 26, 268, 80);
+    const int ring = placeOrgan(s, kRunPage, organ::Ellipse, 268, 80);
     size(s, kRunPage, ring, 48, 48);
     put<std::uint16_t>(s, kRunPage, col::OrganFlags, ring, 0); // outline
     put<std::uint32_t>(s, kRunPage, col::OrganFrontCol, ring, 0x0080FF);
     put<std::uint8_t>(s, kRunPage, col::OrganOptionC, ring, 1); // visibility register
     put<std::uint16_t>(s, kRunPage, col::OrganAddress, ring, kHideBit);
-    const int line = placeOrgan(s, kRunPage, 27, 4, 200);
+    const int line = placeOrgan(s, kRunPage, organ::Line, 4, 200);
     size(s, kRunPage, line, 312, 2);
     put<std::uint32_t>(s, kRunPage, col::OrganFrontCol, line, 0x404040);
     menu(s, kRunPage);
@@ -233,7 +234,7 @@ void recipePage(Store &s)
 {
     s.InitPage(kRecipePage, utf8ToGbk("配方画面"));
     label(s, kRecipePage, 4, 6, "茶叶种类", "Tea kind", 0);
-    const int kind = placeOrgan(s, kRecipePage, 7, 90, 2);
+    const int kind = placeOrgan(s, kRecipePage, organ::DynamicText, 90, 2);
     size(s, kRecipePage, kind, 120, 28);
     put<std::uint16_t>(s, kRecipePage, col::OrganAddress, kind, kTeaKind);
     put<std::uint8_t>(s, kRecipePage, col::OrganOptionA, kind, 1);
@@ -241,14 +242,14 @@ void recipePage(Store &s)
     const char *en[] = {"Green tea", "Black tea", "Oolong", "White tea"};
     put<std::uint8_t>(s, kRecipePage, col::OrganOperand, kind, 4);
     texts(s, kRecipePage, kind, zh[0], en[0]);
-    const int base = (kind - kFirstPoolSlot) * 2 * kLargePoolListSize;
     for (int i = 0; i < 4; ++i) {
-        s.setText(kRecipePage, col::OrganTextPool, base + 1 + i, stateEntry(zh[i], i));
-        s.setText(kRecipePage, col::OrganTextPool, base + kLargePoolListSize + 1 + i,
-                  stateEntry(en[i], i));
+        setWholeText(s, kRecipePage, col::OrganTextPool, *PoolIndex(kind, 1, 1 + i),
+                     stateEntry(zh[i], i));
+        setWholeText(s, kRecipePage, col::OrganTextPool, *PoolIndex(kind, 2, 1 + i),
+                     stateEntry(en[i], i));
     }
     label(s, kRecipePage, 4, 40, "批次名称", "Batch name", 0);
-    const int batch = placeOrgan(s, kRecipePage, 9, 90, 36);
+    const int batch = placeOrgan(s, kRecipePage, organ::AsciiChinese, 90, 36);
     size(s, kRecipePage, batch, 160, 28);
     put<std::uint16_t>(s, kRecipePage, col::OrganAddress, batch, kBatchName);
     put<std::uint16_t>(s, kRecipePage, col::OrganFormat, batch, 0x1000); // plain border, 16x16

@@ -101,7 +101,11 @@ public:
         db.append(kPictureTable, {{"ID", id}, {"PID", pid}, {"FName", std::string("f")}, {"Ext", std::string(ext)},
                                   {"Pic", Blob(pic.begin(), pic.end())}, {"Folder", 0LL}});
     }
-    Bytes image() { return buildDeviceImage(store, project).bytes; }
+    Bytes image()
+    {
+        const ImageBytes b = buildDeviceImage(store, project).bytes;
+        return Bytes(b.begin(), b.end());
+    }
     Bytes pictureTable()
     {
         const Bytes b = image();
@@ -197,7 +201,7 @@ TEST(MacroBlock, commentsOnlyAndEightyOneLines)
     const auto warning = encodeMacroBlock(out, table);
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->zh, "宏程序代码行数超过 80 ！\r已放弃生成宏指令 ！");
-    const Bytes &b = out.data();
+    const Bytes b(out.data().begin(), out.data().end());
     EXPECT_EQ(Bytes(b.begin() + 150, b.begin() + 156), Bytes(6, 0));
     EXPECT_EQ(Bytes(b.begin() + 788, b.begin() + 796), (Bytes{0x01, 0x04, 79, 0, 0, 0, 0, 0})); // line 80
     EXPECT_EQ(b[796], 0);

@@ -69,7 +69,7 @@ inline Bytes pageBlock(PageStore &s, int page)
 {
     ImageWriter out;
     writePageBlock(out, s, page);
-    return out.take();
+    return Bytes(out.data().begin(), out.data().end());
 }
 
 // The organ records of a page block (everything after its 81-byte header).

@@ -2,7 +2,7 @@
 #include "compiler/device_image.h"
 #include "compiler/organ_encoders.h"
 #include "image_test_support.h"
-#include "organs/organ_types.h"
+#include "organs/organ_catalogue.h"
 #include "platform/text_codec.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +152,15 @@ TEST(BitAddress, rulesOfProtocolsFourSixAndSeven)
     for (const BitAddressCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bitAddress(c.protocol, c.address, c.operand), c.expected);
+    }
+}
+
+// The catalogue says which types are one record; the compiler has a layout for exactly those.
+TEST(OrganEncodingLayouts, everyRecordTypeOfTheCatalogueHasALayout)
+{
+    for (int code = 0; code <= 255; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(hasRecordLayout(code), organRow(code).encoding == Encoding::Record);
     }
 }
 

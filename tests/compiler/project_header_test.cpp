@@ -22,7 +22,7 @@ public:
         ImageWriter out;
         out.padTo(image::FirstPageBlock);
         writeProjectHeader(out, store);
-        const Bytes all = out.take();
+        const auto all = out.data();
         return Bytes(all.begin() + 4, all.begin() + 118);
     }
 

@@ -6,7 +6,9 @@
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "params/device_lists.h"
+#include "platform/compression.h"
 #include "platform/data_dir.h"
+#include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "tests/support/scratch_dir.h"
 
@@ -122,6 +124,35 @@ TEST_F(ExampleProjectTest, PicturesOrgansReferToExist)
             EXPECT_EQ(gained.picture->height, m_store.get(page, col::OrganHeight, slot));
         }
     }
+}
+
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::uint8_t b : bytes) {
+        h = (h ^ b) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+// The generator places its organs through the organ catalogue (organs/organ_placement.h). The
+// example's bytes were recorded when the generator still had its own copy of the placement
+// values; the catalogue must give the same project byte for byte, and the compiler the same
+// image.
+TEST_F(ExampleProjectTest, StoreAndImageAreTheRecordedBytes)
+{
+    const std::vector<std::uint8_t> file = readFile(project());
+    std::vector<std::uint8_t> store(kStoreSize);
+    const DecompressResult raw = ZipDecompression(file, store);
+    EXPECT_EQ(raw.bytesWritten, 5 * kRecordSize); // the settings, pages 1..3 and one record more
+    EXPECT_EQ(fnv1a(std::span(store).first(raw.bytesWritten)), 0xac9d3200a9a875d8ull);
+
+    const std::filesystem::path image = m_dir / "QV.bin";
+    const BuildResult built = BuildNxData(m_store, project(), image);
+    ASSERT_TRUE(built.ok) << built.message.en << " " << built.detail;
+    const std::vector<std::uint8_t> bytes = readFile(image);
+    EXPECT_EQ(bytes.size(), 11012u);
+    EXPECT_EQ(fnv1a(bytes), 0x8f06a9768945e603ull);
 }
 
 } // namespace

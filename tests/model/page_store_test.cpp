@@ -116,24 +116,27 @@ TEST_F(PageStoreTest, ClearStoreEmptiesAttributesAndTypesOnly)
     EXPECT_EQ(store().get(2, col::OrganWidth, 0), 9);
 }
 
-TEST_F(PageStoreTest, FindFreeSlot)
+// The slot-based part of FindFreeSlot; which range a type gets is the organ catalogue's and is
+// tested there (tests/organs/organ_catalogue_test.cpp).
+TEST_F(PageStoreTest, FindFreeSlotInARange)
 {
     struct Case
     {
         const char *name;
         int firstTaken, lastTaken; // slots filled before the search (-1: none)
-        int type;
+        SlotRange range;
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {"text on empty page", -1, -1, 1, 0},
-        {"dynamic text starts at 135", -1, -1, 7, 135},
-        {"text takes 135 when 0..134 are taken", 0, 134, 1, 135},
-        {"dynamic text fails when 135..199 are taken", 135, 199, 7, std::nullopt},
-        {"type 12 fails when 135..149 are taken", 135, 149, 12, std::nullopt},
-        {"type 19 may use 150 when 135..149 are taken", 135, 149, 19, 150},
-        {"full page never uses slot 200", 0, 199, 1, std::nullopt},
-        {"type 15 takes 149", 135, 148, 15, 149},
+        {"empty page", -1, -1, {0, 199}, 0},
+        {"pool range starts at 135", -1, -1, {135, 199}, 135},
+        {"from 0 the walk goes past 134", 0, 134, {0, 199}, 135},
+        {"a full range fails", 135, 199, {135, 199}, std::nullopt},
+        {"the large lists end at 149", 135, 149, {135, 149}, std::nullopt},
+        {"a wider range goes on to 150", 135, 149, {135, 199}, 150},
+        {"slot 200 is never used", 0, 199, {0, 199}, std::nullopt},
+        {"a range beyond 199 stops at 199", 0, 199, {0, 200}, std::nullopt},
+        {"the last slot of a range", 135, 148, {135, 149}, 149},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +144,7 @@ TEST_F(PageStoreTest, FindFreeSlot)
         if (c.firstTaken >= 0) {
             fill(1, c.firstTaken, c.lastTaken);
         }
-        EXPECT_EQ(store().FindFreeSlot(1, c.type), c.expected);
+        EXPECT_EQ(store().FindFreeSlot(1, c.range), c.expected);
     }
 }
 
