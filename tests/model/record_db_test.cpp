@@ -2,6 +2,7 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
 
 namespace atelion {
@@ -39,6 +40,19 @@ TEST_F(RecordDbTest, RowsComeBackInStoredOrderWithTheirTypes)
     EXPECT_EQ(rows[2].blob("Pic"), (Blob{1, 2, 3}));
     EXPECT_THROW(rows[0].integer("Nope"), DbError);
     EXPECT_THROW(rows[0].integer("FName"), DbError);
+}
+
+TEST_F(RecordDbTest, RealValuesBeyondTheIntegerRangeReadAsTheNearestInteger)
+{
+    RecordDb db(m_file, "");
+    db.execute("create table T(V)");
+    db.execute("insert into T values (1e300), (-1e300), (9e999), (-41.9)");
+    const auto rows = db.select("T");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].integer("V"), std::numeric_limits<long long>::max());
+    EXPECT_EQ(rows[1].integer("V"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(rows[2].integer("V"), std::numeric_limits<long long>::max()); // infinity
+    EXPECT_EQ(rows[3].integer("V"), -41);
 }
 
 TEST_F(RecordDbTest, WhereEditAndDelete)
