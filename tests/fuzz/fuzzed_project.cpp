@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace atelion::fuzz {
 namespace {
@@ -68,10 +69,10 @@ void appendBlockHeader(std::vector<std::uint8_t> &frame, bool last, std::uint32_
                                static_cast<std::uint8_t>(h >> 16)});
 }
 
+// One comparison of the chunk with itself shifted by a byte: all bytes equal or not.
 int runByte(std::span<const std::uint8_t> chunk)
 {
-    const bool run = std::all_of(chunk.begin(), chunk.end(),
-                                 [&](std::uint8_t b) { return b == chunk.front(); });
+    const bool run = std::memcmp(chunk.data(), chunk.data() + 1, chunk.size() - 1) == 0;
     return run ? chunk.front() : -1;
 }
 
