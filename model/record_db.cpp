@@ -109,6 +109,24 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// A write that was killed leaves its rollback journal ("-journal") beside the database; until
+// a connection that may write rolls it back, a read-only connection refuses every read. Reading
+// once through a writing connection does that. Without write access the read-only open reports
+// the journal itself.
+void rollBackInterruptedWrite(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file.string() + "-journal", ec)) {
+        return;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 } // namespace
 
 const DbValue *DbRow::find(std::string_view column) const
@@ -189,6 +207,9 @@ RecordDb::RecordDb(const std::filesystem::path &file, std::string_view /*passwor
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw DbError("Database file not found: " + file.string());
+    }
+    if (readOnly) {
+        rollBackInterruptedWrite(file);
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
