@@ -25,16 +25,26 @@ struct Key
 };
 
 constexpr std::array<Key, 20> kKeys = {{
-    {"configure", "GriddingColor"},  {"configure", "GriX"},
-    {"configure", "GriY"},           {"configure", "ComPort"},
-    {"configure", "DownMode"},       {"configure", "Language"},
-    {"configure", "N23"},            {"configure", "N2"},
-    {"configure", "AutoSavBakFun"},  {"configure", "AutoSavBakInterval"},
-    {"configure", "AutoTempBakFun"}, {"configure", "LastFileOpenItem"},
-    {"ports", "COM1"},               {"ports", "COM2"},
-    {"ports", "COM3"},               {"ports", "COM4"},
-    {"ports", "COM5"},               {"ports", "COM6"},
-    {"ports", "COM7"},               {"ports", "COM8"},
+    {"configure", "GriddingColor"},
+    {"configure", "GriX"},
+    {"configure", "GriY"},
+    {"configure", "ComPort"},
+    {"configure", "DownMode"},
+    {"configure", "Language"},
+    {"configure", "N23"},
+    {"configure", "N2"},
+    {"configure", "AutoSavBakFun"},
+    {"configure", "AutoSavBakInterval"},
+    {"configure", "AutoTempBakFun"},
+    {"configure", "LastFileOpenItem"},
+    {"ports", "COM1"},
+    {"ports", "COM2"},
+    {"ports", "COM3"},
+    {"ports", "COM4"},
+    {"ports", "COM5"},
+    {"ports", "COM6"},
+    {"ports", "COM7"},
+    {"ports", "COM8"},
 }};
 
 std::array<std::optional<std::string>, kKeys.size()> valuesOf(const IniFile &ini)

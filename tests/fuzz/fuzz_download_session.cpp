@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(same(result.label, labels::kDownloadCancelled));
         break;
     case SessionOutcome::Failed:
-        FUZZ_CHECK(same(result.label, labels::kOpenFailed) || same(result.label, labels::kSearchFailed)
-              || syncFailed || same(result.label, labels::kTransferFailed));
+        FUZZ_CHECK(same(result.label, labels::kOpenFailed) ||
+                   same(result.label, labels::kSearchFailed) || syncFailed ||
+                   same(result.label, labels::kTransferFailed));
         break;
     }
     return 0;

@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     switch (result.outcome) {
     case SessionOutcome::Finished:
         FUZZ_CHECK(same(result.label, labels::kUploadDone));
-        FUZZ_CHECK(link.substituted
-              || std::equal(image.begin(), image.end(), bootloader.flash.begin()));
+        FUZZ_CHECK(link.substituted ||
+                   std::equal(image.begin(), image.end(), bootloader.flash.begin()));
         break;
     case SessionOutcome::Cancelled:
         FUZZ_CHECK(stop);

@@ -72,8 +72,8 @@ void addTable(RecordDb &db, FuzzedDataProvider &in, const std::string &name, int
             continue; // a column the table lacks
         }
         columns.push_back(kColumns[columnCount == 1 ? 1 : c]);
-        schema += (schema.empty() ? "" : ", ") + columns.back()
-                  + kDeclaredTypes[in.ConsumeIntegralInRange(0, 4)];
+        schema += (schema.empty() ? "" : ", ") + columns.back() +
+                  kDeclaredTypes[in.ConsumeIntegralInRange(0, 4)];
     }
     if (columns.empty()) {
         return;

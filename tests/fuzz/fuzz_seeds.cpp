@@ -95,12 +95,14 @@ Bytes organsOnPages()
         const int s = ownsPoolEntries(t.code) ? kFirstPoolSlot + slot : slot;
         FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganType.offset), s,
                              Bytes{static_cast<std::uint8_t>(t.code)});
-        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganLeft.offset), s, u16(10 + slot));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganLeft.offset), s,
+                             u16(10 + slot));
         FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganWidth.offset), s,
                              u16(t.defaultSize.width));
         FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganHeight.offset), s,
                              u16(t.defaultSize.height));
-        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganAddress.offset), s, u16(slot));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganAddress.offset), s,
+                             u16(slot));
         FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganText1.offset), s,
                              Bytes{3, 'a', 'b', 'c'});
         ++slot;
@@ -134,11 +136,13 @@ void projectCompileSeeds(const fs::path &dir)
 
 void languageSeeds(const fs::path &dir)
 {
-    put(dir / "utf8", std::string("\xEF\xBB\xBF" "MainFrm.FileNewItem.Caption=新建(&N)\r\n"
+    put(dir / "utf8", std::string("\xEF\xBB\xBF"
+                                  "MainFrm.FileNewItem.Caption=新建(&N)\r\n"
                                   "SystemSetFor.ComboBox6.Items.Text=9600\\n19200\\n\r\n"
                                   "MainFrm.TreeView1.Items[2].Text=页\r\n"
                                   "ForStart.Label(3).Caption=x\r\n"));
-    put(dir / "gbk", std::string("MainFrm.Caption=\xCE\xC4\xBC\xFE\nno equals sign\nA.B.Hint=  \n"));
+    put(dir / "gbk",
+        std::string("MainFrm.Caption=\xCE\xC4\xBC\xFE\nno equals sign\nA.B.Hint=  \n"));
     for (const char *name : {kChineseLanguageFile, kEnglishLanguageFile}) {
         put(dir / name, readFile(fs::path(ATELION_LANGUAGE_DIR) / name));
     }
@@ -146,10 +150,11 @@ void languageSeeds(const fs::path &dir)
 
 void configSeeds(const fs::path &dir)
 {
-    put(dir / "written", std::string("[configure]\r\nGriddingColor=12632256\r\nGriX=32\r\nGriY=16\r\n"
-                                     "ComPort=0\r\nDownMode=0\r\nLanguage=1\r\nN23=0\r\nN2=1\r\n"
-                                     "AutoSavBakFun=1\r\nAutoSavBakInterval=5\r\n"
-                                     "AutoTempBakFun=0\r\nLastFileOpenItem=&1 /p/a.QV3\r\n"));
+    put(dir / "written",
+        std::string("[configure]\r\nGriddingColor=12632256\r\nGriX=32\r\nGriY=16\r\n"
+                    "ComPort=0\r\nDownMode=0\r\nLanguage=1\r\nN23=0\r\nN2=1\r\n"
+                    "AutoSavBakFun=1\r\nAutoSavBakInterval=5\r\n"
+                    "AutoTempBakFun=0\r\nLastFileOpenItem=&1 /p/a.QV3\r\n"));
     put(dir / "ports", std::string("; serial ports\n[ports]\nCOM1=/dev/ttyUSB0\ncom3 = /dev/ttyS2\n"
                                    "[Configure]\nGriX=0\nComPort=9\n"));
 }

@@ -17,8 +17,7 @@ struct Field
     int entries;
 };
 
-template <typename T>
-constexpr Field field(Column<T> c)
+template <typename T> constexpr Field field(Column<T> c)
 {
     return {c.offset, c.width, kSlotCount};
 }
@@ -29,15 +28,15 @@ constexpr Field field(TextColumn c)
 
 // The columns of a page record in layout order, then the whole record byte by byte.
 constexpr std::array kFields = {
-    field(col::PageAttr),     field(col::OrganTextPool),   field(col::OrganType),
-    field(col::OrganText1),   field(col::OrganText2),      field(col::OrganShortText1),
-    field(col::OrganShortText2), field(col::OrganLeft),    field(col::OrganTop),
-    field(col::OrganLocked),  field(col::OrganWidth),      field(col::OrganHeight),
-    field(col::OrganBackCol), field(col::OrganFrontCol),   field(col::OrganAddress),
-    field(col::OrganOperand), field(col::OrganOptionA),    field(col::OrganOptionB),
-    field(col::OrganOptionC), field(col::OrganValueA),     field(col::OrganValueB),
-    field(col::OrganParamA),  field(col::OrganFormat),     field(col::OrganFlags),
-    field(col::OrganParamB),  field(col::OrganOptionD),    Field{0, 1, 0xFFFF},
+    field(col::PageAttr),        field(col::OrganTextPool), field(col::OrganType),
+    field(col::OrganText1),      field(col::OrganText2),    field(col::OrganShortText1),
+    field(col::OrganShortText2), field(col::OrganLeft),     field(col::OrganTop),
+    field(col::OrganLocked),     field(col::OrganWidth),    field(col::OrganHeight),
+    field(col::OrganBackCol),    field(col::OrganFrontCol), field(col::OrganAddress),
+    field(col::OrganOperand),    field(col::OrganOptionA),  field(col::OrganOptionB),
+    field(col::OrganOptionC),    field(col::OrganValueA),   field(col::OrganValueB),
+    field(col::OrganParamA),     field(col::OrganFormat),   field(col::OrganFlags),
+    field(col::OrganParamB),     field(col::OrganOptionD),  Field{0, 1, 0xFFFF},
 };
 
 // Run-length blocks for the untouched stretches keep a frame small and its decoding cheap.
@@ -158,7 +157,8 @@ void FuzzedProject::restore()
     for (const std::size_t c : m_dirty) {
         const std::size_t at = c * kChunk;
         const std::size_t n = std::min(kChunk, kStoreSize - at);
-        std::copy_n(m_base.begin() + static_cast<long>(at), n, m_raw.begin() + static_cast<long>(at));
+        std::copy_n(m_base.begin() + static_cast<long>(at), n,
+                    m_raw.begin() + static_cast<long>(at));
     }
     m_dirty.clear();
 }

@@ -39,10 +39,10 @@ private:
     void restore();
     void encode(std::size_t rawSize);
 
-    std::vector<std::uint8_t> m_base;  // a new project's records 0 and 1, the rest zero
-    std::vector<std::uint8_t> m_raw;   // m_base with this input's patches
-    std::vector<int> m_baseRunByte;    // per chunk of m_base: its one byte value, or -1
-    std::vector<std::size_t> m_dirty;  // chunks patched by this input
+    std::vector<std::uint8_t> m_base; // a new project's records 0 and 1, the rest zero
+    std::vector<std::uint8_t> m_raw;  // m_base with this input's patches
+    std::vector<int> m_baseRunByte;   // per chunk of m_base: its one byte value, or -1
+    std::vector<std::size_t> m_dirty; // chunks patched by this input
     std::vector<std::uint8_t> m_frame;
 };
 

@@ -95,7 +95,8 @@ public:
             n = m_toDriver.size();
         } else if (a >= 215) {
             const std::size_t at = m_input.ConsumeIntegralInRange<std::size_t>(0, n - 1);
-            m_toDriver[at] ^= static_cast<std::uint8_t>(1 | m_input.ConsumeIntegral<std::uint8_t>());
+            m_toDriver[at] ^=
+                static_cast<std::uint8_t>(1 | m_input.ConsumeIntegral<std::uint8_t>());
             substituted = true;
         } else if (a >= 205) {
             return {}; // held back until a later read
