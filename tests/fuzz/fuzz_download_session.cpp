@@ -7,7 +7,6 @@
 #include "comm/download_session.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzzed_serial_link.h"
-#include "tests/support/emulated_clock.h"
 #include "tests/support/panel_emulator.h"
 
 #include <chrono>
@@ -23,37 +22,24 @@ using atelion::fuzz::same;
 constexpr auto kVirtualTimeLimit = std::chrono::hours(1);
 constexpr std::size_t kMaxImageBytes = 3 * kDownloadBlockSize;
 
-std::vector<std::uint8_t> imageOf(std::size_t size)
-{
-    std::vector<std::uint8_t> image(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        image[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8));
-    }
-    return image;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
     const std::vector<std::uint8_t> image =
-        imageOf(input.ConsumeIntegralInRange<std::size_t>(1, kMaxImageBytes));
+        fuzz::patternBytes(input.ConsumeIntegralInRange<std::size_t>(1, kMaxImageBytes));
     const int probeEntry = input.ConsumeIntegralInRange<int>(0, kSearchAttempts - 1);
     PanelEmulator panel(PanelEmulator::lineOfEntry(probeEntry),
                         PanelEmulator::lineOfEntry(kTransferLineEntry));
 
-    std::atomic<bool> stop{false};
-    EmulatedClock clock;
-    FuzzedSerialLink link(panel, input, stop);
-    clock.attach(link);
-    TQorCommDriver port(link, clock);
-    port.SetDevicePath("fuzz");
+    FuzzedPort line(panel, input);
+    TQorCommDriver &port = line.port;
 
     Message lastLabel;
     int lastProgress = 0;
-    DownloadSession session(port, {clock,
-                                   stop,
+    DownloadSession session(port, {line.clock,
+                                   line.stop,
                                    {},
                                    [&](const Message &m) { lastLabel = m; },
                                    [&](int p) {
@@ -64,17 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                    }});
     const SessionResult result = session.run(image);
 
-    FUZZ_CHECK(clock.now() < kVirtualTimeLimit);
+    FUZZ_CHECK(line.clock.now() < kVirtualTimeLimit);
     FUZZ_CHECK(same(result.label, lastLabel));
     const bool syncFailed = same(result.label, labels::kSyncFailed);
     FUZZ_CHECK(!port.IsOpen() || syncFailed);
     switch (result.outcome) {
     case SessionOutcome::Finished:
         FUZZ_CHECK(lastProgress == 100);
-        FUZZ_CHECK(link.substituted || panel.receivedImage(image.size()) == image);
+        FUZZ_CHECK(line.link.substituted || panel.receivedImage(image.size()) == image);
         break;
     case SessionOutcome::Cancelled:
-        FUZZ_CHECK(stop);
+        FUZZ_CHECK(line.stop);
         FUZZ_CHECK(same(result.label, labels::kDownloadCancelled));
         break;
     case SessionOutcome::Failed:

@@ -7,7 +7,6 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzzed_serial_link.h"
 #include "tests/support/bootloader_emulator.h"
-#include "tests/support/emulated_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,54 +24,41 @@ constexpr std::size_t kMaxImageBytes = 3000;
 constexpr std::uint16_t kMinFlashKb = 4; // holds the largest image
 constexpr std::uint16_t kMaxFlashKb = 64;
 
-std::vector<std::uint8_t> imageOf(std::size_t size)
-{
-    std::vector<std::uint8_t> image(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        image[i] = static_cast<std::uint8_t>(i * 29 + (i >> 8));
-    }
-    return image;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
     const std::vector<std::uint8_t> image =
-        imageOf(input.ConsumeIntegralInRange<std::size_t>(1, kMaxImageBytes));
+        fuzz::patternBytes(input.ConsumeIntegralInRange<std::size_t>(1, kMaxImageBytes));
     // Usually a flash that holds the image; now and then one that does not.
     const auto flashKb = static_cast<std::uint16_t>(
         input.ConsumeBool() ? input.ConsumeIntegralInRange<int>(1, kMinFlashKb)
                             : input.ConsumeIntegralInRange<int>(kMinFlashKb, kMaxFlashKb));
     BootloaderEmulator bootloader(flashKb);
 
-    std::atomic<bool> stop{false};
-    EmulatedClock clock;
-    FuzzedSerialLink link(bootloader, input, stop);
-    clock.attach(link);
-    TQorCommDriver port(link, clock);
-    port.SetDevicePath("fuzz");
+    FuzzedPort line(bootloader, input);
+    TQorCommDriver &port = line.port;
 
     Message lastLabel;
-    FirmwareSession session(port, {clock,
-                                   stop,
+    FirmwareSession session(port, {line.clock,
+                                   line.stop,
                                    {},
                                    [&](const Message &m) { lastLabel = m; },
                                    [&](int p) { FUZZ_CHECK(p >= 0 && p <= 100); }});
     const SessionResult result = session.run(image);
 
-    FUZZ_CHECK(clock.now() < kVirtualTimeLimit);
+    FUZZ_CHECK(line.clock.now() < kVirtualTimeLimit);
     FUZZ_CHECK(!port.IsOpen());
     FUZZ_CHECK(same(result.label, lastLabel) || !result.boxText.empty());
     switch (result.outcome) {
     case SessionOutcome::Finished:
         FUZZ_CHECK(same(result.label, labels::kUploadDone));
-        FUZZ_CHECK(link.substituted ||
+        FUZZ_CHECK(line.link.substituted ||
                    std::equal(image.begin(), image.end(), bootloader.flash.begin()));
         break;
     case SessionOutcome::Cancelled:
-        FUZZ_CHECK(stop);
+        FUZZ_CHECK(line.stop);
         FUZZ_CHECK(same(result.label, labels::kFirmwareCancelled));
         break;
     case SessionOutcome::Failed:

@@ -2,11 +2,13 @@
 
 #include "model/message.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 // What the fuzz targets share: the failure of a property, and a private folder for the files
 // some readers insist on (databases, the configuration), on a memory file system when there is
@@ -25,6 +27,16 @@ inline void checkAt(bool condition, const char *text, const char *file, int line
 inline bool same(const Message &a, const Message &b)
 {
     return a.zh == b.zh && a.en == b.en;
+}
+
+// Bytes that change from one to the next, as the images the sessions send.
+inline std::vector<std::uint8_t> patternBytes(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8));
+    }
+    return bytes;
 }
 
 namespace detail {

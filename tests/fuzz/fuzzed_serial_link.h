@@ -1,18 +1,20 @@
 #pragma once
 
 #include "comm/serial_device.h"
-#include "tests/support/emulated_peer.h"
+#include "comm/serial_port.h"
+#include "tests/support/emulated_clock.h"
+#include "tests/support/memory_link.h"
 
 #include <atomic>
 #include <deque>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <vector>
 
-// A serial line in memory between a session and an emulated device, with the faults that the
-// fuzzer's bytes choose at each open, write and read: refused opens and settings, writes taken in
-// part, not at all or failing, a full output queue, unsolicited bytes, and replies that are
-// dropped, split, held back, corrupted or replaced, or a Cancel. When the input is used up every
-// action is the plain one, so that each run ends as a clean line would end it.
+// The in-memory line between a session and an emulated device (MemoryLink), with the faults
+// that the fuzzer's bytes choose at each open, write and read: refused opens and settings,
+// writes taken in part, not at all or failing, a full output queue, unsolicited bytes, and
+// replies that are dropped, split, held back, corrupted or replaced, or a Cancel. When the input
+// is used up every action is the plain one, so that each run ends as a clean line would end it.
 //
 // Bytes towards the device always arrive whole and in order; only what the session reads is
 // tampered with. `substituted` tells whether any byte it read did not come from the device.
@@ -22,31 +24,30 @@ class FuzzedSerialLink final : public SerialDevice, public EmulatorLink
 {
 public:
     FuzzedSerialLink(EmulatedPeer &peer, FuzzedDataProvider &input, std::atomic<bool> &stop)
-        : m_peer(peer), m_input(input), m_stop(stop)
+        : m_line(peer), m_input(input), m_stop(stop)
     {}
 
     bool substituted = false;
-    int opens = 0;
 
-    void open(const std::string &) override
+    void open(const std::string &path) override
     {
         if (action() >= kRefuse) {
             throw SerialError("refused by the fuzzer");
         }
-        ++opens;
-        m_open = true;
+        m_line.open(path);
     }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
+    void close() override { m_line.close(); }
+    bool isOpen() const override { return m_line.isOpen(); }
     void configure(const LineSettings &settings) override
     {
         if (action() >= kRefuse) {
             throw SerialError("settings refused by the fuzzer");
         }
-        m_settings = settings;
+        m_line.configure(settings);
     }
-    void purge(bool input, bool) override
+    void purge(bool input, bool output) override
     {
+        m_line.purge(input, output);
         if (input) {
             m_toDriver.clear();
         }
@@ -74,8 +75,7 @@ public:
         } else if (a >= 200 && n > 1) {
             n = 1 + a % (n - 1);
         }
-        m_toPeer.insert(m_toPeer.end(), bytes.begin(), bytes.begin() + static_cast<long>(n));
-        return {n, {}};
+        return m_line.write(bytes.first(n));
     }
     IoResult read(std::span<std::uint8_t> into) override
     {
@@ -114,16 +114,13 @@ public:
     void setDtr(bool) override {}
     void setRts(bool) override {}
 
+    // The device's replies that are due join those the session has not read yet.
     void service(Duration now) override
     {
-        if (!m_toPeer.empty()) {
-            const std::vector<std::uint8_t> bytes = std::move(m_toPeer);
-            m_toPeer.clear();
-            m_peer.receive(bytes, now, m_settings);
-        }
-        const std::vector<std::uint8_t> due = m_peer.takeDue(now);
-        if (m_open) {
-            m_toDriver.insert(m_toDriver.end(), due.begin(), due.end());
+        m_line.service(now);
+        std::uint8_t buffer[256];
+        for (IoResult r = m_line.read(buffer); r.count > 0; r = m_line.read(buffer)) {
+            m_toDriver.insert(m_toDriver.end(), buffer, buffer + r.count);
         }
     }
 
@@ -140,14 +137,26 @@ private:
         substituted = substituted || !bytes.empty();
     }
 
-    EmulatedPeer &m_peer;
+    MemoryLink m_line;
     FuzzedDataProvider &m_input;
     std::atomic<bool> &m_stop;
-    bool m_open = false;
-    LineSettings m_settings;
     int m_fullQueueCalls = 0;
-    std::vector<std::uint8_t> m_toPeer;
     std::deque<std::uint8_t> m_toDriver;
+};
+
+// The serial driver of a session on a fuzzed line to `peer`, in virtual time.
+struct FuzzedPort
+{
+    FuzzedPort(EmulatedPeer &peer, FuzzedDataProvider &input) : link(peer, input, stop)
+    {
+        clock.attach(link);
+        port.SetDevicePath("fuzz");
+    }
+
+    std::atomic<bool> stop{false};
+    EmulatedClock clock;
+    FuzzedSerialLink link;
+    TQorCommDriver port{link, clock};
 };
 
 } // namespace atelion::test
