@@ -72,6 +72,37 @@ void BM_ZstdTool(benchmark::State &state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(g_dir / "full.zst"));
 }
 
+// The reset every open starts with (ClearStore of all 241 records) on a store that holds a new
+// project: most records have never been used.
+void BM_ClearStoreOfANewProject(benchmark::State &state)
+{
+    auto store = std::make_unique<PageStore>();
+    newProject(*store, "1234");
+    for (auto _ : state) {
+        store->InitPage(1, kFirstPageName);
+        store->ClearStore(0, kRecordCount - 1);
+    }
+}
+
+// Opening a new project's file from its bytes: what a fuzzer of the project file pays for each
+// input that decodes to a few records.
+void BM_OpenNewProjectFromBytes(benchmark::State &state)
+{
+    auto store = std::make_unique<PageStore>();
+    newProject(*store, "1234");
+    const auto file = g_dir / "new.QV3";
+    saveProject(*store, file, {});
+    const std::vector<std::uint8_t> frame = readFile(file);
+    for (auto _ : state) {
+        if (!openProjectBytes(*store, frame, file.string()).outcome.ok) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_ClearStoreOfANewProject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenNewProjectFromBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveAndOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_ZstdTool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

@@ -12,23 +12,32 @@ namespace {
 
 constexpr std::uintmax_t kMaxLanguageFileBytes = 4 << 20;
 
+// Strict UTF-8: overlong forms, surrogates and values above U+10FFFF are not UTF-8. GBK text
+// often looks like UTF-8 to a looser test ("蜡" is C0 AF, an overlong "/").
 bool isValidUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80            ? 0
-                          : (c >> 5) == 0x6   ? 1
-                          : (c >> 4) == 0xE   ? 2
-                          : (c >> 3) == 0x1E  ? 3
-                                              : -1;
+        const int extra = c < 0x80                 ? 0
+                          : c >= 0xC2 && c <= 0xDF ? 1
+                          : (c >> 4) == 0xE        ? 2
+                          : c >= 0xF0 && c <= 0xF4 ? 3
+                                                   : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0)) {
             return false;
         }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t >> 6) != 0x2) {
                 return false;
             }
+            cp = cp << 6 | (t & 0x3F);
+        }
+        const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
         }
         i += static_cast<std::size_t>(extra) + 1;
     }

@@ -94,17 +94,23 @@ void PageStore::RemovePage(int page)
 
 void PageStore::ClearStore(int first, int last)
 {
-    // Only entries that are set are written: pages of records never used stay untouched.
+    // Runs at every open over all 241 records: a record whose page texts and organ types are
+    // all zero, as most are, costs one comparison of each area. Only records with something set
+    // are written, so the pages of records never used stay untouched.
+    static constexpr std::uint8_t kZeros[col::PageAttr.end() - col::PageAttr.offset] = {};
+    static_assert(sizeof kZeros >= kSlotCount);
     for (int r = std::max(first, 0); r <= std::min(last, kRecordCount - 1); ++r) {
+        std::uint8_t *rec = m_bytes.get() + static_cast<std::size_t>(r) * kRecordSize;
+        std::uint8_t *attrs = rec + col::PageAttr.offset;
+        std::uint8_t *types = rec + col::OrganType.offset;
+        if (std::memcmp(attrs, kZeros, sizeof kZeros) == 0 &&
+            std::memcmp(types, kZeros, kSlotCount) == 0) {
+            continue;
+        }
         for (int i = 0; i < kPageAttrCount; ++i) {
-            if (!text(r, col::PageAttr, i).empty()) {
-                clearText(r, col::PageAttr, i);
-            }
+            attrs[static_cast<std::size_t>(i) * col::PageAttr.width()] = 0;
         }
-        std::uint8_t *types = record(r).data() + col::OrganType.offset;
-        if (std::any_of(types, types + kSlotCount, [](std::uint8_t t) { return t != 0; })) {
-            std::memset(types, 0, kSlotCount);
-        }
+        std::memset(types, 0, kSlotCount);
     }
 }
 

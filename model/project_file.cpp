@@ -137,6 +137,21 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
 
 OpenResult openProject(PageStore &store, const std::filesystem::path &file)
 {
+    std::vector<std::uint8_t> frame;
+    try {
+        frame = readFile(file, kMaxProjectFileBytes);
+    } catch (const std::exception &e) {
+        store.ClearStore(0, kRecordCount - 1);
+        OpenResult result;
+        result.outcome = failure(openFailedMessage(file.string()), e.what());
+        return result;
+    }
+    return openProjectBytes(store, frame, file.string());
+}
+
+OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> frame,
+                            const std::string &name)
+{
     OpenResult result;
     store.ClearStore(0, kRecordCount - 1);
     const auto fail = [&](Message message, std::string detail) {
@@ -147,16 +162,15 @@ OpenResult openProject(PageStore &store, const std::filesystem::path &file)
 
     DecompressResult decompressed;
     try {
-        const std::vector<std::uint8_t> frame = readFile(file, kMaxProjectFileBytes);
         decompressed = ZipDecompression(frame, store.bytes());
     } catch (const std::exception &e) {
-        return fail(openFailedMessage(file.string()), e.what());
+        return fail(openFailedMessage(name), e.what());
     }
     if (decompressed.bytesWritten < kRecordSize) {
-        return fail(openFailedMessage(file.string()), "The file holds no settings record");
+        return fail(openFailedMessage(name), "The file holds no settings record");
     }
     if (decompressed.bytesWritten % kRecordSize != 0) {
-        return fail(openFailedMessage(file.string()), "The file ends inside a record");
+        return fail(openFailedMessage(name), "The file ends inside a record");
     }
     if (get(store, settings::CheckByte) != kCheckByte
         || get(store, settings::CheckWord) != kCheckWord) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 // New, Open and Save of a project: the file is one zstd frame of records 0..L+1 of the page
@@ -72,6 +73,9 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
 
 // Loads a project file into the store (cleared first). On failure the store stays cleared.
 OpenResult openProject(PageStore &store, const std::filesystem::path &file);
+// The same from the bytes of a project file; `name` is the path the messages show.
+OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> frame,
+                            const std::string &name);
 
 // Save As: copies the ".PIC" and ".M" sidecars of `from` to the names of `to`. Copy failures
 // are ignored; a copy onto the same file is skipped.

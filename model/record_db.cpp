@@ -4,6 +4,7 @@
 #include "platform/temp_dir.h"
 
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -77,13 +78,26 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// A REAL of a damaged file may lie beyond any integer; it reads as the nearest one.
+long long realToInteger(double v)
+{
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (v >= kLimit) {
+        return std::numeric_limits<long long>::max();
+    }
+    if (v < -kLimit) {
+        return std::numeric_limits<long long>::min();
+    }
+    return static_cast<long long>(v);
+}
+
 DbValue columnValue(sqlite3_stmt *stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
         return static_cast<long long>(sqlite3_column_int64(stmt, i));
     case SQLITE_FLOAT:
-        return static_cast<long long>(sqlite3_column_double(stmt, i));
+        return realToInteger(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));

@@ -1,11 +1,14 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,12 +22,50 @@ std::string errorText(const std::string &what, const std::filesystem::path &p)
 }
 
 constexpr int kMaxLinkHops = 40; // as the kernel allows in one path
+constexpr const char *kTemporaryMark = ".tmp";
 
+// "<target>.tmp<pid>-<n>": the writer's process id tells whether the file is still being written.
 std::filesystem::path temporaryNameFor(const std::filesystem::path &target)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    return target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+    return target.string() + kTemporaryMark + std::to_string(::getpid()) + "-" +
            std::to_string(rng() % 1000000);
+}
+
+// The writer of a temporary file from the part of its name after "<target>.tmp".
+std::optional<pid_t> writerOf(std::string_view suffix)
+{
+    const std::size_t dash = suffix.find('-');
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(suffix.substr(0, dash)) ||
+        !digits(suffix.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + dash, pid);
+    return ec == std::errc() && pid > 0 ? std::optional(pid) : std::nullopt;
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind;
+// the next write of the same target removes those whose process is gone. Files of live
+// processes (and of other users' processes, which cannot be asked) stay.
+void removeStaleTemporaries(const std::filesystem::path &target)
+{
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::optional<pid_t> pid = writerOf(std::string_view(name).substr(prefix.size()));
+        if (pid && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
 }
 
 struct Fd
@@ -211,6 +252,7 @@ bool isOwnFile(const std::filesystem::path &path)
 void writeFileAtomic(const std::filesystem::path &requested, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path path = writeTarget(requested);
+    removeStaleTemporaries(path);
     const std::filesystem::path tmp = temporaryNameFor(path);
     {
         Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
     for (int i = 0; i <= lastUsedLine(*r.table); ++i) {
-        if ((*again.table)[static_cast<std::size_t>(i)] != (*r.table)[static_cast<std::size_t>(i)]) {
+        if ((*again.table)[static_cast<std::size_t>(i)] !=
+            (*r.table)[static_cast<std::size_t>(i)]) {
             std::abort();
         }
     }

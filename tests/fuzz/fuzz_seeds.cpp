@@ -1,38 +1,202 @@
-// Writes a small seed corpus for the fuzz targets: fuzz_seeds DIR makes DIR/mac, DIR/bmp, DIR/jpeg.
+// Writes a small seed corpus for every fuzz target: fuzz_seeds DIR makes one folder per target,
+// named after it without "fuzz_" (DIR/mac_file, DIR/bmp, ..., DIR/firmware_session).
 #include "macro/mac_file.h"
+#include "model/language_file.h"
+#include "model/page_store.h"
+#include "model/project_file.h"
+#include "model/settings_record.h"
+#include "organs/organ_types.h"
 #include "platform/file_io.h"
 #include "platform/picture_codec.h"
+#include "tests/fuzz/fuzzed_project.h"
 
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
-int main(int argc, char **argv)
+namespace {
+
+using namespace atelion;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void put(const fs::path &file, const Bytes &bytes)
 {
-    using namespace atelion;
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: fuzz_seeds DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    for (const char *sub : {"mac", "bmp", "jpeg"}) {
-        std::filesystem::create_directories(dir / sub);
-    }
+    writeFileAtomic(file, bytes);
+}
+
+void put(const fs::path &file, const std::string &text)
+{
+    put(file, Bytes(text.begin(), text.end()));
+}
+
+void macSeeds(const fs::path &dir)
+{
     MacroTable table;
     table[0] = {1, 3, 1, 10, 1, 11, 0, 5, ""};
     table[1] = {25, 0, 0, 2, 0, 0, 0, 0, ""};
     table[3] = {26, 0, 0, 2, 0, 0, 0, 0, ""};
     table[4] = {34, 0, 0, 0, 0, 0, 0, 0, "comment"};
-    writeFileAtomic(dir / "mac/program.Mac", encodeMacFile(table));
-    writeFileAtomic(dir / "mac/empty.Mac", encodeMacFile(MacroTable{}));
+    put(dir / "program.Mac", encodeMacFile(table));
+    put(dir / "empty.Mac", encodeMacFile(MacroTable{}));
+}
 
-    const int sizes[][2] = {{1, 1}, {7, 3}, {16, 16}, {33, 9}};
-    for (const auto &s : sizes) {
-        RgbImage image{s[0], s[1], {}};
-        for (int i = 0; i < s[0] * s[1] * 3; ++i) {
-            image.rgb.push_back(static_cast<std::uint8_t>(i * 37));
-        }
+RgbImage patternImage(int width, int height)
+{
+    RgbImage image{width, height, {}};
+    for (int i = 0; i < width * height * 3; ++i) {
+        image.rgb.push_back(static_cast<std::uint8_t>(i * 37));
+    }
+    return image;
+}
+
+constexpr int kImageSizes[][2] = {{1, 1}, {7, 3}, {16, 16}, {33, 9}};
+
+void bmpSeeds(const fs::path &dir)
+{
+    for (const auto &s : kImageSizes) {
         const std::string name = std::to_string(s[0]) + "x" + std::to_string(s[1]);
-        writeFileAtomic(dir / "bmp" / (name + ".bmp"), encodeBmp(image));
-        writeFileAtomic(dir / "jpeg" / (name + ".jpg"), encodeJpeg(image, 75));
+        put(dir / (name + ".bmp"), encodeBmp(patternImage(s[0], s[1])));
+    }
+}
+
+void jpegSeeds(const fs::path &dir)
+{
+    for (const auto &s : kImageSizes) {
+        const std::string name = std::to_string(s[0]) + "x" + std::to_string(s[1]);
+        put(dir / (name + ".jpg"), encodeJpeg(patternImage(s[0], s[1]), 75));
+    }
+}
+
+Bytes savedNewProject(const fs::path &dir)
+{
+    PageStore store;
+    newProject(store, "1234");
+    const fs::path file = dir / "new.QV3.tmp";
+    saveProject(store, file, {});
+    Bytes bytes = readFile(file);
+    fs::remove(file);
+    return bytes;
+}
+
+Bytes u16(unsigned v)
+{
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+}
+
+// Records 0..2 with an organ of every catalogue type on page 1 and a second page.
+Bytes organsOnPages()
+{
+    using fuzz::FuzzedProject;
+    Bytes input = FuzzedProject::header(3);
+    int slot = 0;
+    for (const OrganTypeInfo &t : kOrganTypes) {
+        const int s = ownsPoolEntries(t.code) ? kFirstPoolSlot + slot : slot;
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganType.offset), s,
+                             Bytes{static_cast<std::uint8_t>(t.code)});
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganLeft.offset), s,
+                             u16(10 + slot));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganWidth.offset), s,
+                             u16(t.defaultSize.width));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganHeight.offset), s,
+                             u16(t.defaultSize.height));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganAddress.offset), s,
+                             u16(slot));
+        FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganText1.offset), s,
+                             Bytes{3, 'a', 'b', 'c'});
+        ++slot;
+    }
+    const std::string page2 = "\x07Window2";
+    FuzzedProject::patch(input, 2, FuzzedProject::fieldOf(col::PageAttr.offset), attr::Name,
+                         Bytes(page2.begin(), page2.end()));
+    FuzzedProject::patch(input, 2, FuzzedProject::fieldOf(col::PageAttr.offset), attr::UseMark,
+                         Bytes{3, 'U', 's', 'e'});
+    return input;
+}
+
+void projectFileSeeds(const fs::path &dir)
+{
+    Bytes asFile{0};
+    const Bytes saved = savedNewProject(dir);
+    asFile.insert(asFile.end(), saved.begin(), saved.end());
+    put(dir / "saved-new-project", asFile);
+    put(dir / "new-project-records", Bytes{1});
+    Bytes organs{1};
+    const Bytes records = organsOnPages();
+    organs.insert(organs.end(), records.begin(), records.end());
+    put(dir / "organs-on-two-pages", organs);
+}
+
+void projectCompileSeeds(const fs::path &dir)
+{
+    put(dir / "new-project", Bytes{});
+    put(dir / "organs-on-two-pages", organsOnPages());
+}
+
+void languageSeeds(const fs::path &dir)
+{
+    put(dir / "utf8", std::string("\xEF\xBB\xBF"
+                                  "MainFrm.FileNewItem.Caption=新建(&N)\r\n"
+                                  "SystemSetFor.ComboBox6.Items.Text=9600\\n19200\\n\r\n"
+                                  "MainFrm.TreeView1.Items[2].Text=页\r\n"
+                                  "ForStart.Label(3).Caption=x\r\n"));
+    put(dir / "gbk",
+        std::string("MainFrm.Caption=\xCE\xC4\xBC\xFE\nno equals sign\nA.B.Hint=  \n"));
+    for (const char *name : {kChineseLanguageFile, kEnglishLanguageFile}) {
+        put(dir / name, readFile(fs::path(ATELION_LANGUAGE_DIR) / name));
+    }
+}
+
+void configSeeds(const fs::path &dir)
+{
+    put(dir / "written",
+        std::string("[configure]\r\nGriddingColor=12632256\r\nGriX=32\r\nGriY=16\r\n"
+                    "ComPort=0\r\nDownMode=0\r\nLanguage=1\r\nN23=0\r\nN2=1\r\n"
+                    "AutoSavBakFun=1\r\nAutoSavBakInterval=5\r\n"
+                    "AutoTempBakFun=0\r\nLastFileOpenItem=&1 /p/a.QV3\r\n"));
+    put(dir / "ports", std::string("; serial ports\n[ports]\nCOM1=/dev/ttyUSB0\ncom3 = /dev/ttyS2\n"
+                                   "[Configure]\nGriX=0\nComPort=9\n"));
+}
+
+// The protocol database and the sessions read their input as a stream of choices; any bytes
+// are a start, and an empty input is the plain case (a clean line, an ordinary database).
+void streamSeeds(const fs::path &dir)
+{
+    put(dir / "empty", Bytes{});
+    Bytes ramp;
+    for (int i = 0; i < 64; ++i) {
+        ramp.push_back(static_cast<std::uint8_t>(i * 5));
+    }
+    put(dir / "ramp", ramp);
+    put(dir / "faults", Bytes(48, 0xF0));
+}
+
+const std::vector<std::pair<const char *, std::function<void(const fs::path &)>>> kSeeds = {
+    {"mac_file", macSeeds},
+    {"bmp", bmpSeeds},
+    {"jpeg", jpegSeeds},
+    {"project_file", projectFileSeeds},
+    {"project_compile", projectCompileSeeds},
+    {"language_file", languageSeeds},
+    {"config", configSeeds},
+    {"protocol_db", streamSeeds},
+    {"download_session", streamSeeds},
+    {"firmware_session", streamSeeds},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: fuzz_seeds DIR\n");
+        return 2;
+    }
+    for (const auto &[name, write] : kSeeds) {
+        const fs::path dir = fs::path(argv[1]) / name;
+        fs::create_directories(dir);
+        write(dir);
     }
     return 0;
 }

@@ -216,6 +216,27 @@ TEST(LanguageText, gbkFilesAreConverted)
     EXPECT_EQ(lines[0].value, "文件");
 }
 
+TEST(LanguageText, gbkTextShapedLikeLooseUtf8IsDecodedAsGbk)
+{
+    struct Case
+    {
+        const char *name;
+        std::string value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"overlong", "\xC0\xAF", "蜡"},
+        {"surrogate", "\xED\xA3\x8E\xE6\xA0\xBC", "恚庢牸"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "魫€€"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = parseLanguageText("M.F.Caption=" + c.value + "\n");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].value, c.expected);
+    }
+}
+
 TEST(LanguageText, listPiecesAfterTheLastSeparatorAreLeftOut)
 {
     EXPECT_EQ(splitListValue("a\\nb"), (std::vector<std::string>{"a"}));

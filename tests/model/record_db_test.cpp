@@ -3,6 +3,8 @@
 #include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace atelion {
@@ -43,6 +45,48 @@ TEST_F(RecordDbTest, RowsComeBackInStoredOrderWithTheirTypes)
     EXPECT_EQ(rows[2].blob("Pic"), (Blob{1, 2, 3}));
     EXPECT_THROW(rows[0].integer("Nope"), DbError);
     EXPECT_THROW(rows[0].integer("FName"), DbError);
+}
+
+TEST_F(RecordDbTest, RealValuesBeyondTheIntegerRangeReadAsTheNearestInteger)
+{
+    RecordDb db(m_file, "");
+    db.execute("create table T(V)");
+    db.execute("insert into T values (1e300), (-1e300), (9e999), (-41.9)");
+    const auto rows = db.select("T");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].integer("V"), std::numeric_limits<long long>::max());
+    EXPECT_EQ(rows[1].integer("V"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(rows[2].integer("V"), std::numeric_limits<long long>::max()); // infinity
+    EXPECT_EQ(rows[3].integer("V"), -41);
+}
+
+// A process killed in the middle of a transaction, after part of it reached the file.
+TEST_F(RecordDbTest, ReadOnlyOpenAfterAKilledWriteSeesTheLastCommittedRows)
+{
+    {
+        RecordDb db(m_file, "");
+        db.append("PData", {{"ID", 1LL}, {"Pic", Blob(3000, 1)}});
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        RecordDb db(m_file, "");
+        db.execute("pragma cache_size=1"); // changed pages reach the file before the commit
+        db.execute("begin");
+        for (long long id = 2; id < 50; ++id) {
+            db.append("PData", {{"ID", id}, {"Pic", Blob(3000, 2)}});
+        }
+        db.execute("update PData set Pic=zeroblob(10) where ID=1");
+        _exit(0); // no commit, no close: the journal stays hot
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(std::filesystem::exists(m_file.string() + "-journal"));
+
+    const RecordDb db(m_file, "", /*readOnly=*/true);
+    const auto rows = db.select("PData");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].blob("Pic"), Blob(3000, 1));
+    EXPECT_FALSE(std::filesystem::exists(m_file.string() + "-journal"));
 }
 
 TEST_F(RecordDbTest, WhereEditAndDelete)

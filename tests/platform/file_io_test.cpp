@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace atelion {
@@ -32,6 +33,32 @@ TEST_F(FileIoTest, AtomicWriteReplacesAndLeavesNoTemporary)
     writeFileAtomic(file, std::vector<std::uint8_t>{4, 5});
     EXPECT_EQ(readFile(file), (std::vector<std::uint8_t>{4, 5}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
+}
+
+TEST_F(FileIoTest, WriteRemovesTemporariesThatAKilledWriterLeft)
+{
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    waitpid(gone, nullptr, 0);
+    const auto file = m_dir / "a.bin";
+    const std::string dead = "a.bin.tmp" + std::to_string(gone) + "-42";
+    const std::string live = "a.bin.tmp" + std::to_string(getpid()) + "-7";
+    const std::vector<std::string> unrelated = {"a.bin.tmpx", "a.bin.tmp12",
+                                                "b.bin.tmp" + std::to_string(gone) + "-1"};
+    for (const std::string &name : unrelated) {
+        writeFileAtomic(m_dir / name, std::vector<std::uint8_t>{9});
+    }
+    writeFileAtomic(m_dir / dead, std::vector<std::uint8_t>{9});
+    writeFileAtomic(m_dir / live, std::vector<std::uint8_t>{9});
+
+    writeFileAtomic(file, std::vector<std::uint8_t>{1});
+    EXPECT_FALSE(std::filesystem::exists(m_dir / dead));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / live));
+    for (const std::string &name : unrelated) {
+        EXPECT_TRUE(std::filesystem::exists(m_dir / name)) << name;
+    }
 }
 
 TEST_F(FileIoTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)

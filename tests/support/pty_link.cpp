@@ -1,5 +1,6 @@
 #include "tests/support/pty_link.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -99,8 +100,17 @@ PtyLink::PtyLink(EmulatedPeer &peer) : m_peer(peer), m_tap(std::make_unique<Tap>
 PtyLink::~PtyLink()
 {
     m_tap->close();
-    ::close(m_slave);
-    ::close(m_master);
+    hangUp();
+}
+
+void PtyLink::hangUp()
+{
+    if (m_master >= 0) {
+        ::close(m_slave);
+        ::close(m_master);
+        m_slave = -1;
+        m_master = -1;
+    }
 }
 
 SerialDevice &PtyLink::device()
@@ -115,7 +125,13 @@ const DeviceLog &PtyLink::log() const
 
 void PtyLink::service(Duration now)
 {
+    if (hungUp()) {
+        return;
+    }
     receiveFromDriver(now);
+    if (hungUp()) {
+        return;
+    }
     const std::vector<std::uint8_t> due = m_peer.takeDue(now);
     if (!due.empty()) {
         sendToDriver(due);
@@ -131,10 +147,15 @@ void PtyLink::receiveFromDriver(Duration now)
         if (poll(&p, 1, kDeliveryTimeoutMs) <= 0) {
             throw std::runtime_error("bytes written by the driver never reached the emulator");
         }
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const std::uint64_t room = hangUpAfter - m_received;
+        const ssize_t n = ::read(m_master, buffer, std::min<std::uint64_t>(sizeof buffer, room));
         if (n > 0) {
             m_received += static_cast<std::uint64_t>(n);
             m_peer.receive(std::span(buffer, static_cast<std::size_t>(n)), now, m_tap->current());
+        }
+        if (m_received >= hangUpAfter) {
+            hangUp();
+            return;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "comm/termios_device.h"
 #include "tests/support/emulated_peer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     const DeviceLog &log() const;
 
     void service(Duration now) override;
+
+    // The line is cut (the far end closes the pseudo-terminal) once the driver has sent this
+    // many bytes: what the driver writes or reads from then on fails, and the device path no
+    // longer opens.
+    std::uint64_t hangUpAfter = UINT64_MAX;
+    void hangUp();
+    bool hungUp() const { return m_master < 0; }
 
 private:
     class Tap;

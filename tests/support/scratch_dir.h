@@ -9,13 +9,18 @@ namespace atelion::test {
 
 // A fresh folder for one test, also used as XDG_RUNTIME_DIR so that TempDir() (templates,
 // temporary files) is private to the test; removed with everything in it at the end.
+// In memory (/dev/shm, when the system has it) for tests that write a lot and never need the
+// data to reach a disk: a killed process leaves the same files there, without the disk's waits.
 class ScratchDir
 {
 public:
-    ScratchDir()
+    enum class Medium { Disk, Memory };
+
+    explicit ScratchDir(Medium medium = Medium::Disk)
     {
-        char tmpl[] = "/tmp/atelion-test-XXXXXX";
-        m_path = ::mkdtemp(tmpl);
+        const bool memory = medium == Medium::Memory && std::filesystem::is_directory("/dev/shm");
+        std::string tmpl = std::string(memory ? "/dev/shm" : "/tmp") + "/atelion-test-XXXXXX";
+        m_path = ::mkdtemp(tmpl.data());
         const char *old = std::getenv("XDG_RUNTIME_DIR");
         m_hadRuntime = old != nullptr;
         if (m_hadRuntime) {
