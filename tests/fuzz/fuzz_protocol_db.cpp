@@ -8,6 +8,7 @@
 #include "compiler/compile_check.h"
 #include "model/record_db.h"
 #include "model/settings_record.h"
+#include "organs/organ_types.h"
 #include "params/device_lists.h"
 #include "params/register_limits.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -26,7 +27,8 @@ constexpr const char *kColumns[] = {"Type", "Name", "MaxNumber", "DataBit"};
 constexpr const char *kDeclaredTypes[] = {"", " INTEGER", " TEXT", " REAL", " BLOB"};
 constexpr int kDeviceTables = 4;
 constexpr int kMaxRows = 12;
-constexpr int kOrganTypes[] = {2, 3, 4, 5, 7, 10, 27}; // register, lamp, trend, bar, ...
+constexpr int kOrganTypes[] = {organ::Register, organ::Lamp, organ::Trend, organ::Bar,
+                               organ::DynamicText, organ::Date, organ::Line};
 
 std::string hex(const std::string &bytes)
 {

@@ -5,6 +5,7 @@
 #include "model/page_store.h"
 #include "model/project_file.h"
 #include "model/settings_record.h"
+#include "organs/organ_catalogue.h"
 #include "organs/organ_types.h"
 #include "platform/file_io.h"
 #include "platform/picture_codec.h"
@@ -91,7 +92,7 @@ Bytes organsOnPages()
     using fuzz::FuzzedProject;
     Bytes input = FuzzedProject::header(3);
     int slot = 0;
-    for (const OrganTypeInfo &t : kOrganTypes) {
+    for (const OrganTypeRow &t : creatableOrganRows()) {
         const int s = ownsPoolEntries(t.code) ? kFirstPoolSlot + slot : slot;
         FuzzedProject::patch(input, 1, FuzzedProject::fieldOf(col::OrganType.offset), s,
                              Bytes{static_cast<std::uint8_t>(t.code)});
