@@ -241,10 +241,12 @@ template <Term t> std::uint32_t term(const OrganContext &c, int type)
     return ((source<t.src>(c, type) >> t.shift) & t.mask) * t.factor;
 }
 
-template <const Field &f, std::size_t... J>
+// Fields are named by their table and index: every compiler takes that as template
+// arguments, not all take a reference to one element.
+template <const auto &fields, std::size_t I, std::size_t... J>
 std::uint32_t packed(const OrganContext &c, int type, std::index_sequence<J...>)
 {
-    return (std::uint32_t{0} + ... + term<f.terms[J]>(c, type)); // wraps modulo 2^32
+    return (std::uint32_t{0} + ... + term<fields[I].terms[J]>(c, type)); // wraps modulo 2^32
 }
 
 constexpr bool isText(Kind k)
@@ -288,8 +290,9 @@ constexpr std::size_t fixedSize(Kind k)
     return 0;
 }
 
-template <const Field &f> constexpr TextColumn textColumn()
+template <const auto &fields, std::size_t I> constexpr TextColumn textColumn()
 {
+    constexpr const Field &f = fields[I];
     return f.kind == K::Text1   ? col::OrganText1
            : f.kind == K::Text2 ? col::OrganText2
                                 : col::OrganShortText1;
@@ -297,10 +300,11 @@ template <const Field &f> constexpr TextColumn textColumn()
 
 // A text field: the stored text, or the field's default in place of an empty one. The stored
 // text is copied a whole column entry at a time (the record has room for it).
-template <const Field &f>
+template <const auto &fields, std::size_t I>
 [[gnu::always_inline]] inline void writeText(const OrganContext &c, ByteCursor &out)
 {
-    constexpr TextColumn column = textColumn<f>();
+    constexpr const Field &f = fields[I];
+    constexpr TextColumn column = textColumn<fields, I>();
     const std::string_view stored = c.text(column);
     if constexpr (f.defaultText != nullptr) {
         if (stored.empty()) {
@@ -325,9 +329,10 @@ template <const Field &f>
     }
 }
 
-template <const Field &f>
+template <const auto &fields, std::size_t I>
 [[gnu::always_inline]] inline void writeField(const OrganContext &c, int type, ByteCursor &out)
 {
+    constexpr const Field &f = fields[I];
     constexpr Kind k = f.kind;
     if constexpr (k == K::TypeCode) {
         out.u8(static_cast<std::uint32_t>(type));
@@ -368,10 +373,10 @@ template <const Field &f>
     } else if constexpr (k == K::LineEnds) {
         lineEnds(c, out);
     } else if constexpr (isText(k)) {
-        writeText<f>(c, out);
+        writeText<fields, I>(c, out);
     } else {
         static_assert(k == K::Packed);
-        out.u32(packed<f>(c, type, std::make_index_sequence<f.terms.size()>{}));
+        out.u32(packed<fields, I>(c, type, std::make_index_sequence<f.terms.size()>{}));
     }
 }
 
@@ -398,7 +403,7 @@ void encodeFields(OrganContext &c, int type, std::index_sequence<I...>)
 {
     c.counts.add(type);
     ByteCursor out = c.out.append(recordBound<fields>());
-    (writeField<fields[I]>(c, type, out), ...);
+    (writeField<fields, I>(c, type, out), ...);
     c.out.shrinkTo(c.out.positionOf(out));
 }
 
