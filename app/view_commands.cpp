@@ -4,6 +4,7 @@
 #include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
+#include "app/parameter_commands.h"
 #include "editor/structure_page.h"
 #include "model/language_file.h"
 #include "platform/data_dir.h"
@@ -165,6 +166,7 @@ void ViewCommands::retranslateComposedTexts()
         editor->retranslate();
     }
     m_frame.clearStatusReady();
+    m_frame.params().retranslateStatus();
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();
     }

@@ -95,4 +95,44 @@ void setUpperBound(QSpinBox *spin, int max)
     spin->setToolTip(QString("0 ~ %1").arg(max));
 }
 
+namespace {
+
+// The extra entry of a list carries the stored index it stands for under this role.
+constexpr int kNotOfferedIndexRole = Qt::UserRole + 1;
+
+int extraEntry(const QComboBox *list)
+{
+    const int last = list->count() - 1;
+    return last >= 0 && list->itemData(last, kNotOfferedIndexRole).isValid() ? last : -1;
+}
+
+} // namespace
+
+void selectIndex(QComboBox *list, int index, const QString &notOffered)
+{
+    if (const int extra = extraEntry(list); extra >= 0) {
+        list->removeItem(extra);
+    }
+    if (index >= list->count()) {
+        list->addItem(QString("%1 (%2)").arg(index).arg(notOffered));
+        list->setItemData(list->count() - 1, index, kNotOfferedIndexRole);
+        list->setCurrentIndex(list->count() - 1);
+        return;
+    }
+    list->setCurrentIndex(index >= 0 ? index : -1);
+}
+
+int selectedIndex(const QComboBox *list)
+{
+    return selectedIndexNotOffered(list)
+               ? list->itemData(list->currentIndex(), kNotOfferedIndexRole).toInt()
+               : list->currentIndex();
+}
+
+bool selectedIndexNotOffered(const QComboBox *list)
+{
+    const int current = list->currentIndex();
+    return current >= 0 && current == extraEntry(list);
+}
+
 } // namespace atelion::controls

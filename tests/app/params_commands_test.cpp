@@ -6,8 +6,13 @@
 #include "tests/app/ui_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace atelion::test {
@@ -103,6 +108,36 @@ TEST_F(ParamsCommandsTest, LanguageFilesTranslateTheParameterDialogs)
               QString::fromUtf8("人机界面参数:"));
     EXPECT_EQ(dialog->findChild<QComboBox *>("Link1ParityList")->itemText(1),
               QString::fromUtf8("奇数"));
+}
+
+} // namespace
+} // namespace atelion::test
+
+namespace atelion::test {
+namespace {
+
+TEST_F(ParamsCommandsTest, statusPanelTwoFollowsALanguageSwitch)
+{
+    window->view().setLanguage(Language::English); // no project: panel 2 stays empty
+    EXPECT_EQ(window->statusText(2), QString());
+    window->view().setLanguage(Language::Chinese);
+    window->files().FileNew(); // the new project's parity is even
+    const QString chinese = window->statusText(2);
+    ASSERT_TRUE(chinese.contains(QString::fromUtf8(" 偶数 "))) << chinese.toStdString();
+    window->view().setLanguage(Language::English);
+    QString english = chinese;
+    english.replace(QString::fromUtf8(" 偶数 "), QStringLiteral(" Even "));
+    EXPECT_EQ(window->statusText(2), english);
+    window->view().setLanguage(Language::Chinese);
+    EXPECT_EQ(window->statusText(2), chinese);
+
+    // The download port, set last, stays.
+    uiHooks().runDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    window->params().DownloadPortSettings();
+    const QString port = window->statusText(2);
+    EXPECT_TRUE(port.startsWith(QStringLiteral(" COM"))) << port.toStdString();
+    window->view().setLanguage(Language::English);
+    EXPECT_EQ(window->statusText(2), port);
 }
 
 } // namespace
