@@ -21,6 +21,8 @@ QComboBox *combo(const char *name, const QStringList &items, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
+    // Entries change with the language and the protocol: the width follows them every time.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->addItems(items);
     return c;
 }

@@ -145,12 +145,9 @@ std::vector<std::string> TSystemSetFor::LoadDeviceSort()
 {
     auto names = atelion::LoadDeviceSort(m_protocolDb);
     m_protocol->clear();
-    int widest = 0;
     for (const std::string &name : names) {
         m_protocol->addItem(fromGbk(name));
-        widest = std::max(widest, m_protocol->fontMetrics().horizontalAdvance(fromGbk(name)));
     }
-    m_protocol->setMinimumWidth(widest + 40); // the whole name, beside the arrow
     return names;
 }
 
