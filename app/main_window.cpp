@@ -36,7 +36,6 @@ namespace {
 
 constexpr QSize kToolIconSize(20, 20);
 constexpr QSize kInitialWindowSize(1100, 720);
-constexpr int kStatusPanelWidths[kStatusPanelCount] = {0, 90, 230, 110, 170};
 constexpr QRgb kDrawToolTile = 0x455a64;
 constexpr QRgb kOrganToolTile = 0x00695c;
 
@@ -246,9 +245,12 @@ void TMainFrm::buildStatusBar()
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         if (i == 0) {
+            // The message panel takes what is left and gives way to the others.
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             bar->addWidget(m_panels[i], 1);
         } else {
-            m_panels[i]->setMinimumWidth(kStatusPanelWidths[i]);
+            // Model, link, pointer and clock always show their whole text.
+            m_panels[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             bar->addPermanentWidget(m_panels[i]);
         }
     }
