@@ -10,6 +10,7 @@
 #include "editor/structure_page.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_text.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ TMainFrm::TMainFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
+    useQtTranslations(uiLanguage()); // the interface starts in Chinese
     m_mdi = new QMdiArea;
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -10,6 +10,7 @@
 #include "platform/data_dir.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
 
@@ -137,6 +138,7 @@ void ViewCommands::setLanguage(Language language)
     m_frame.action("EnglishItem")->setChecked(english);
     m_frame.config().chinese = !english;
     setUiLanguage(language);
+    useQtTranslations(language);
     m_languageApplied = true;
     applyCurrentLanguageFile();
     retranslateComposedTexts();

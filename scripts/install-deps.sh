@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libzstd-dev zstd libsqlite3-dev sqlite3 libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-arphic-uming
+  xvfb xauth fonts-arphic-uming qt6-translations-l10n
 )
 
 missing=()
