@@ -7,6 +7,7 @@
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
 #include "app/view_commands.h"
+#include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
@@ -290,7 +291,7 @@ QList<TStructureP *> TMainFrm::editors() const
 {
     QList<TStructureP *> list;
     for (QMdiSubWindow *w : m_mdi->subWindowList()) {
-        if (auto *editor = qobject_cast<TStructureP *>(w->widget())) {
+        if (TStructureP *editor = editorIn(w)) {
             list << editor;
         }
     }
@@ -299,8 +300,7 @@ QList<TStructureP *> TMainFrm::editors() const
 
 TStructureP *TMainFrm::activeEditor() const
 {
-    QMdiSubWindow *w = m_mdi ? m_mdi->activeSubWindow() : nullptr;
-    return w ? qobject_cast<TStructureP *>(w->widget()) : nullptr;
+    return m_mdi ? editorIn(m_mdi->activeSubWindow()) : nullptr;
 }
 
 // Until a project is open only the file and help menus and the New, Open and help buttons
