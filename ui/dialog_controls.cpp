@@ -1,5 +1,7 @@
 #include "ui/dialog_controls.h"
 
+#include "ui/range_spin_box.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,7 +31,7 @@ QComboBox *combo(const char *name, const QStringList &items, QWidget *parent)
 
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent)
 {
-    auto *s = new QSpinBox(parent);
+    auto *s = new RangeSpinBox(parent);
     s->setObjectName(name);
     s->setRange(min, max);
     s->setMinimumWidth(80); // room for five digits and the arrows

@@ -20,6 +20,7 @@ class QWidget;
 namespace atelion::controls {
 
 QComboBox *combo(const char *name, const QStringList &items, QWidget *parent = nullptr);
+// A spin that shows its range when a typed digit would leave it (a RangeSpinBox).
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent = nullptr);
 QCheckBox *check(const char *name, const QString &text, QWidget *parent = nullptr);
 QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
