@@ -98,7 +98,19 @@ TEST(PageBackground, backgroundTextFallsBackToTheWindowColour)
     }
 }
 
-using PageEditorTest = UiFixture;
+class PageEditorTest : public UiFixture
+{
+protected:
+    // A new project with pages 1 and 2, both open in editors, page 2 the current one.
+    void openTwoEditors()
+    {
+        window->files().FileNew();
+        initPage(2, "Second");
+        window->state().CurrentPage = 2;
+        window->pages().PageCountRefresh();
+        ASSERT_EQ(window->editors().size(), 2);
+    }
+};
 
 TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
 {
@@ -161,11 +173,7 @@ TEST_F(PageEditorTest, oversizedPageIsRefusedWithTheTooManyWindowsMessage)
 
 TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
 {
-    window->files().FileNew();
-    initPage(2, "Second");
-    window->state().CurrentPage = 2;
-    window->pages().PageCountRefresh();
-    ASSERT_EQ(window->editors().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
     TStructureP *first = window->editors().front();
     first->activate();
     EXPECT_EQ(window->state().CurrentPage, 1);
@@ -175,11 +183,7 @@ TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
 // Tiled editors smaller than their page scroll to every part of the canvas.
 TEST_F(PageEditorTest, tiledEditorsScrollToTheWholeCanvas)
 {
-    window->files().FileNew();
-    initPage(2, "Second");
-    window->state().CurrentPage = 2;
-    window->pages().PageCountRefresh();
-    ASSERT_EQ(window->editors().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
     window->resize(520, 420);
     QApplication::processEvents();
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {

@@ -112,12 +112,6 @@ TEST_F(ParamsCommandsTest, LanguageFilesTranslateTheParameterDialogs)
               QString::fromUtf8("奇数"));
 }
 
-} // namespace
-} // namespace atelion::test
-
-namespace atelion::test {
-namespace {
-
 TEST_F(ParamsCommandsTest, statusPanelTwoFollowsALanguageSwitch)
 {
     window->view().setLanguage(Language::English); // no project: panel 2 stays empty

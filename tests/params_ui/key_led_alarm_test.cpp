@@ -145,12 +145,6 @@ TEST(ComPortDialog, PreselectsAndStoresTheIndex)
     EXPECT_EQ(stored(), 0);
 }
 
-} // namespace
-} // namespace atelion::test
-
-namespace atelion::test {
-namespace {
-
 TEST_F(KeyLedAlarmTest, alarmGridHeadersFollowTheLanguageOnEveryLoad)
 {
     struct Case

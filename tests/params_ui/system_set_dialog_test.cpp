@@ -353,12 +353,6 @@ TEST_F(SystemSetTest, ListWithoutSelectionKeepsItsStoredIndex)
     EXPECT_EQ(get(*store, s::FastReadDevice), 8u);
 }
 
-} // namespace
-} // namespace atelion::test
-
-namespace atelion::test {
-namespace {
-
 TEST_F(SystemSetTest, linkStatusShowsTheParityInTheInterfaceLanguage)
 {
     struct Case
