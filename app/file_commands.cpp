@@ -281,13 +281,16 @@ void FileCommands::FileOpen()
         m_frame.project().reload(
             [&](PageStore &store) { result = openProject(store, toPath(path)); }, false);
     }
-    m_frame.session().fileName = path;
     if (!result.outcome.ok) {
+        // Nothing was opened: the name before (and with it the caption and the recent file
+        // written at the end) stays.
+        m_frame.session().fileName = m_previousFileName;
         m_frame.clearStatusReady();
         showMessage(&m_frame, uiText(result.outcome.message));
         removeTemporaryFiles(false);
         return;
     }
+    m_frame.session().fileName = path;
     m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
     showConfigurationWarning();
     m_frame.ToolbarInitialize();

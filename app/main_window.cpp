@@ -7,9 +7,11 @@
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
 #include "app/view_commands.h"
+#include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_text.h"
 
 #include <QAction>
@@ -36,7 +38,6 @@ namespace {
 
 constexpr QSize kToolIconSize(20, 20);
 constexpr QSize kInitialWindowSize(1100, 720);
-constexpr int kStatusPanelWidths[kStatusPanelCount] = {0, 90, 230, 110, 170};
 constexpr QRgb kDrawToolTile = 0x455a64;
 constexpr QRgb kOrganToolTile = 0x00695c;
 
@@ -54,6 +55,7 @@ TMainFrm::TMainFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
+    useQtTranslations(uiLanguage()); // the interface starts in Chinese
     m_mdi = new QMdiArea;
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -246,9 +248,12 @@ void TMainFrm::buildStatusBar()
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         if (i == 0) {
+            // The message panel takes what is left and gives way to the others.
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             bar->addWidget(m_panels[i], 1);
         } else {
-            m_panels[i]->setMinimumWidth(kStatusPanelWidths[i]);
+            // Model, link, pointer and clock always show their whole text.
+            m_panels[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             bar->addPermanentWidget(m_panels[i]);
         }
     }
@@ -286,7 +291,7 @@ QList<TStructureP *> TMainFrm::editors() const
 {
     QList<TStructureP *> list;
     for (QMdiSubWindow *w : m_mdi->subWindowList()) {
-        if (auto *editor = qobject_cast<TStructureP *>(w->widget())) {
+        if (TStructureP *editor = editorIn(w)) {
             list << editor;
         }
     }
@@ -295,8 +300,7 @@ QList<TStructureP *> TMainFrm::editors() const
 
 TStructureP *TMainFrm::activeEditor() const
 {
-    QMdiSubWindow *w = m_mdi ? m_mdi->activeSubWindow() : nullptr;
-    return w ? qobject_cast<TStructureP *>(w->widget()) : nullptr;
+    return m_mdi ? editorIn(m_mdi->activeSubWindow()) : nullptr;
 }
 
 // Until a project is open only the file and help menus and the New, Open and help buttons

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/new_page_dialog.h"
 #include "app/organ_tools.h"
+#include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "model/project_file.h"
 #include "ui/icons.h"
@@ -105,7 +106,7 @@ PageCommands::PageCommands(TMainFrm &frame) : m_frame(frame), m_newPage(new TNpa
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, &f,
                      [this](const QPoint &pos) { treeContextMenu(pos); });
     QObject::connect(f.mdiArea(), &QMdiArea::subWindowActivated, &f, [](QMdiSubWindow *w) {
-        if (auto *editor = w ? qobject_cast<TStructureP *>(w->widget()) : nullptr) {
+        if (TStructureP *editor = editorIn(w)) {
             editor->activate();
         }
     });
@@ -126,7 +127,7 @@ TStructureP *PageCommands::findEditor(const QString &caption) const
 QMdiSubWindow *PageCommands::subWindowOf(const TStructureP *editor) const
 {
     for (QMdiSubWindow *w : m_frame.mdiArea()->subWindowList()) {
-        if (w->widget() == editor) {
+        if (editorIn(w) == editor) {
             return w;
         }
     }
@@ -141,7 +142,7 @@ TStructureP *PageCommands::openEditor(int page)
         return nullptr;
     }
     QMdiArea *mdi = m_frame.mdiArea();
-    QMdiSubWindow *window = mdi->addSubWindow(editor);
+    QMdiSubWindow *window = mdi->addSubWindow(new EditorScrollArea(editor));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(nodeIcon(tree_image::Page));
     QObject::connect(editor, &TStructureP::activated, &m_frame,

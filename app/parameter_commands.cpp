@@ -128,6 +128,7 @@ void ParameterCommands::DownloadPortSettings()
     if (runDialog(*dialog) == QDialog::Accepted) {
         dialog->store(m_frame.config().comPort);
         m_frame.setStatusText(2, TsetCOMpro::statusText(m_frame.config().comPort));
+        m_linkPanel = LinkPanel::Port;
     }
 }
 
@@ -156,6 +157,14 @@ void ParameterCommands::showLinkStatus()
 {
     m_frame.setStatusText(1, parameter_lists::modelStatus(m_frame.store()));
     m_frame.setStatusText(2, parameter_lists::linkStatus(m_frame.store(), m_lists));
+    m_linkPanel = LinkPanel::Link;
+}
+
+void ParameterCommands::retranslateStatus()
+{
+    if (m_linkPanel == LinkPanel::Link) {
+        showLinkStatus();
+    }
 }
 
 } // namespace atelion

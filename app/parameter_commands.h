@@ -29,6 +29,9 @@ public:
     // The device lists for the current settings (after New and Open); a database error is
     // shown and leaves the lists as they were.
     void reloadDeviceLists();
+    // After a language switch: the link summary of status panel 2 (a composed text) again,
+    // unless the download port was shown there last.
+    void retranslateStatus();
 
     const DeviceLists &deviceLists() const { return m_lists; }
     TSystemSetFor *systemSetDialog();
@@ -50,6 +53,8 @@ private:
     TForKeyLed *m_keyLed = nullptr;
     TAlarmSetFrm *m_alarmSet = nullptr;
     TsetCOMpro *m_comPort = nullptr;
+    // What status panel 2 shows: nothing yet, the link summary or the download port.
+    enum class LinkPanel { Empty, Link, Port } m_linkPanel = LinkPanel::Empty;
 };
 
 } // namespace atelion

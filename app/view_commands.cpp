@@ -4,11 +4,13 @@
 #include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
+#include "app/parameter_commands.h"
 #include "editor/structure_page.h"
 #include "model/language_file.h"
 #include "platform/data_dir.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
 
@@ -136,6 +138,7 @@ void ViewCommands::setLanguage(Language language)
     m_frame.action("EnglishItem")->setChecked(english);
     m_frame.config().chinese = !english;
     setUiLanguage(language);
+    useQtTranslations(language);
     m_languageApplied = true;
     applyCurrentLanguageFile();
     retranslateComposedTexts();
@@ -165,6 +168,7 @@ void ViewCommands::retranslateComposedTexts()
         editor->retranslate();
     }
     m_frame.clearStatusReady();
+    m_frame.params().retranslateStatus();
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();
     }

@@ -1,5 +1,7 @@
 #include "ui/dialog_controls.h"
 
+#include "ui/range_spin_box.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,13 +23,15 @@ QComboBox *combo(const char *name, const QStringList &items, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
+    // Entries change with the language and the protocol: the width follows them every time.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->addItems(items);
     return c;
 }
 
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent)
 {
-    auto *s = new QSpinBox(parent);
+    auto *s = new RangeSpinBox(parent);
     s->setObjectName(name);
     s->setRange(min, max);
     s->setMinimumWidth(80); // room for five digits and the arrows
@@ -93,6 +97,46 @@ void setUpperBound(QSpinBox *spin, int max)
 {
     spin->setMaximum(std::max(spin->minimum(), max));
     spin->setToolTip(QString("0 ~ %1").arg(max));
+}
+
+namespace {
+
+// The extra entry of a list carries the stored index it stands for under this role.
+constexpr int kNotOfferedIndexRole = Qt::UserRole + 1;
+
+int extraEntry(const QComboBox *list)
+{
+    const int last = list->count() - 1;
+    return last >= 0 && list->itemData(last, kNotOfferedIndexRole).isValid() ? last : -1;
+}
+
+} // namespace
+
+void selectIndex(QComboBox *list, int index, const QString &notOffered)
+{
+    if (const int extra = extraEntry(list); extra >= 0) {
+        list->removeItem(extra);
+    }
+    if (index >= list->count()) {
+        list->addItem(QString("%1 (%2)").arg(index).arg(notOffered));
+        list->setItemData(list->count() - 1, index, kNotOfferedIndexRole);
+        list->setCurrentIndex(list->count() - 1);
+        return;
+    }
+    list->setCurrentIndex(index >= 0 ? index : -1);
+}
+
+int selectedIndex(const QComboBox *list)
+{
+    return selectedIndexNotOffered(list)
+               ? list->itemData(list->currentIndex(), kNotOfferedIndexRole).toInt()
+               : list->currentIndex();
+}
+
+bool selectedIndexNotOffered(const QComboBox *list)
+{
+    const int current = list->currentIndex();
+    return current >= 0 && current == extraEntry(list);
 }
 
 } // namespace atelion::controls

@@ -20,6 +20,7 @@ class QWidget;
 namespace atelion::controls {
 
 QComboBox *combo(const char *name, const QStringList &items, QWidget *parent = nullptr);
+// A spin that shows its range when a typed digit would leave it (a RangeSpinBox).
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent = nullptr);
 QCheckBox *check(const char *name, const QString &text, QWidget *parent = nullptr);
 QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
@@ -36,6 +37,16 @@ void addRow(QGridLayout *grid, QLabel *label, QWidget *control);
 
 // Sets a spin's upper bound and its hint "0 ~ max"; the value is pulled into the new range.
 void setUpperBound(QSpinBox *spin, int max);
+
+// Selects entry `index` of a list that stores its index. An index the list does not offer (a
+// protocol with fewer devices, a damaged file) gets an extra last entry: `notOffered` after the
+// number, so that the stored value shows instead of a blank. -1 selects nothing.
+void selectIndex(QComboBox *list, int index, const QString &notOffered);
+// The index the selected entry stands for: its position, the stored index for the extra entry,
+// -1 without a selection.
+int selectedIndex(const QComboBox *list);
+// True when the extra entry of selectIndex is the one selected.
+bool selectedIndexNotOffered(const QComboBox *list);
 
 QString u8(const char *utf8);
 

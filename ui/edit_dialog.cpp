@@ -41,4 +41,10 @@ void EditDialog::accept()
     }
 }
 
+void EditDialog::showEvent(QShowEvent *event)
+{
+    resize(size().expandedTo(sizeHint()));
+    QDialog::showEvent(event);
+}
+
 } // namespace atelion

@@ -30,6 +30,11 @@ public:
     // focus on its field (bringing the field's tab to the front). True when nothing was refused.
     bool confirm();
     void accept() override;
+
+protected:
+    // Opens at least as large as the contents ask for: their texts change with the language and
+    // the protocol, and adjustSize() stops at two thirds of the screen.
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace atelion

@@ -77,8 +77,6 @@ QTableWidget *TAlarmSetFrm::makeGrid(const char *name)
 {
     auto *grid = new QTableWidget(0, 2);
     grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(
-        {uiText("地址", "Address"), uiText("报警信息", "Alarm information")});
     grid->setColumnWidth(1, kAlarmTextColumnWidth);
     grid->verticalHeader()->setVisible(false);
     connect(grid, &QTableWidget::itemChanged, this, [this] { keepEditedTexts(); });
@@ -87,6 +85,11 @@ QTableWidget *TAlarmSetFrm::makeGrid(const char *name)
 
 void TAlarmSetFrm::load(const PageStore &settings)
 {
+    // The headers are composed texts: the language may have changed since the last show.
+    for (QTableWidget *grid : m_grids) {
+        grid->setHorizontalHeaderLabels(
+            {uiText("地址", "Address"), uiText("报警信息", "Alarm information")});
+    }
     {
         const QSignalBlocker block(m_kind);
         m_kind->clear();

@@ -4,6 +4,8 @@
 #include "params/device_lists.h"
 #include "ui/ui_text.h"
 
+#include <iterator>
+
 namespace atelion::parameter_lists {
 
 QStringList models()
@@ -17,9 +19,33 @@ QStringList baudRates()
     return {"9600", "19200", "38400", "57600", "115200"};
 }
 
+namespace {
+
+struct Parity
+{
+    const char *zh;
+    const char *en;
+};
+constexpr Parity kParities[] = {{"无", "None"}, {"奇数", "Odd"}, {"偶数", "Even"}};
+
+} // namespace
+
 QStringList parities()
 {
-    return {QString::fromUtf8("无"), QString::fromUtf8("奇数"), QString::fromUtf8("偶数")};
+    QStringList list;
+    for (const Parity &p : kParities) {
+        list << QString::fromUtf8(p.zh);
+    }
+    return list;
+}
+
+QString parityText(long index)
+{
+    if (index < 0 || index >= static_cast<long>(std::size(kParities))) {
+        return {};
+    }
+    const Parity &p = kParities[index];
+    return uiText(p.zh, p.en);
 }
 
 QStringList dataBits()
@@ -48,7 +74,7 @@ QString linkStatus(const PageStore &st, const DeviceLists &lists)
     const QString name =
         protocol < lists.protocolNames.size() ? fromGbk(lists.protocolNames[protocol]) : QString();
     return " " + name + " ( " + at(baudRates(), get(st, settings::Link1Baud)) + " " +
-           at(parities(), get(st, settings::Link1Parity)) + " " +
+           parityText(get(st, settings::Link1Parity)) + " " +
            at(dataBits(), get(st, settings::Link1DataBits)) + " " +
            at(stopBits(), get(st, settings::Link1StopBits)) + " )";
 }

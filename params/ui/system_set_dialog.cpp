@@ -25,6 +25,8 @@ namespace s = settings;
 
 namespace {
 
+constexpr long kMaxRegisterSpin = 65535; // register numbers are 16-bit words
+
 template <typename T> int value(const PageStore &store, Setting<T> setting)
 {
     return static_cast<int>(get(store, setting));
@@ -32,15 +34,16 @@ template <typename T> int value(const PageStore &store, Setting<T> setting)
 
 void setIndex(QComboBox *list, int index)
 {
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    selectIndex(list, index, uiText("不在列表中", "not in the list"));
 }
 
-// A list without a selection (a stored index the list does not offer, such as the default
-// kind 8 of a protocol with fewer word devices) keeps the stored value.
+// A stored index the list does not offer (such as the default kind 8 of a protocol with fewer
+// word devices) shows as the list's extra entry and is stored again unchanged; a list without a
+// selection keeps the stored value too.
 template <typename T> void storeIndex(PageStore &store, Setting<T> setting, const QComboBox *list)
 {
-    if (list->currentIndex() >= 0) {
-        set(store, setting, static_cast<T>(list->currentIndex()));
+    if (const int index = selectedIndex(list); index >= 0) {
+        set(store, setting, static_cast<T>(index));
     }
 }
 
@@ -116,6 +119,9 @@ void TSystemSetFor::connectRules()
     for (QSpinBox *sp : {m_adRegister, m_daRegister}) {
         connect(sp, &QSpinBox::valueChanged, this, [this] { updateAnalogHints(); });
     }
+    for (QSpinBox *length : {m_fastReadLength, m_fastWriteLength}) {
+        connect(length, &QSpinBox::valueChanged, this, [this] { updateFastAreaBounds(); });
+    }
     connect(m_canFunction, &QComboBox::currentIndexChanged, this, [this] { updateCanGroups(); });
     for (QCheckBox *c : {m_pageFromPlc, m_pageToPlc}) {
         connect(c, &QCheckBox::toggled, this, [this] { updateInteractionRules(); });
@@ -139,12 +145,9 @@ std::vector<std::string> TSystemSetFor::LoadDeviceSort()
 {
     auto names = atelion::LoadDeviceSort(m_protocolDb);
     m_protocol->clear();
-    int widest = 0;
     for (const std::string &name : names) {
         m_protocol->addItem(fromGbk(name));
-        widest = std::max(widest, m_protocol->fontMetrics().horizontalAdvance(fromGbk(name)));
     }
-    m_protocol->setMinimumWidth(widest + 40); // the whole name, beside the arrow
     return names;
 }
 
@@ -203,7 +206,7 @@ void TSystemSetFor::load(const PageStore &st)
 
     // The device-dependent controls last: their lists and bounds come from the device lists.
     applyDeviceLabelsAndLimits(st);
-    setIndex(m_defaultKind, value(st, s::FastReadDevice));
+    selectDefaultKind(value(st, s::FastReadDevice));
     m_fastReadLength->setValue(value(st, s::FastReadLength));
     m_fastReadStart->setValue(value(st, s::FastReadStart));
     m_pageRequest->setValue(value(st, s::PageRequestRegister));
@@ -220,7 +223,7 @@ void TSystemSetFor::load(const PageStore &st)
 
 std::optional<Refusal> TSystemSetFor::validate() const
 {
-    if (m_link1Port->currentIndex() == m_link2Port->currentIndex()) {
+    if (selectedIndex(m_link1Port) == selectedIndex(m_link2Port)) {
         return Refusal{uiText("不正确的通讯端口设定 ！\rLink1 与 Link2 设置通信端口相同 ！",
                               "Error communication port setting!\rLink1 And Link2 Same "
                               "communication port setting!"),
@@ -234,6 +237,8 @@ void TSystemSetFor::store(PageStore &settings)
     storeBeforeProInitialize(settings);
     ProInitialize(settings);
     storeAfterProInitialize(settings);
+    // ProInitialize held the starts to the lengths stored before; the new lengths count.
+    clampToRegisterLimits(settings, registerLimits(m_lists, settings));
 }
 
 void TSystemSetFor::storeBeforeProInitialize(PageStore &st)
@@ -313,16 +318,15 @@ QString TSystemSetFor::wordDeviceName() const
 
 void TSystemSetFor::applyDeviceLabelsAndLimits(const PageStore &settings)
 {
-    const int kind = m_defaultKind->currentIndex();
+    const int kind = selectedIndex(m_defaultKind);
     {
         const QSignalBlocker block(m_defaultKind);
         m_defaultKind->clear();
         for (const std::string &name : m_lists.link1.W_DeviceName) {
             m_defaultKind->addItem(fromGbk(name));
         }
-        setIndex(m_defaultKind, kind);
     }
-    updateFastReadLabel();
+    selectDefaultKind(kind);
     const QString d = wordDeviceName();
     m_pageRequestLabel->setText(uiText("寄存器号", "Register ") + d + ":");
     m_currentPageLabel->setText(uiText("寄存器号", "Register ") + d + ":");
@@ -330,14 +334,24 @@ void TSystemSetFor::applyDeviceLabelsAndLimits(const PageStore &settings)
     m_adLabel->setText(d + ":");
     m_daLabel->setText(d + ":");
 
-    const RegisterLimits limits = registerLimits(m_lists, settings);
-    const int m = static_cast<int>(std::min<long>(limits.registerMax, 65535));
+    m_registerMax = registerLimits(m_lists, settings).registerMax;
+    const int m = static_cast<int>(std::min<long>(m_registerMax, kMaxRegisterSpin));
     for (QSpinBox *sp : {m_pageRequest, m_currentPage, m_adRegister, m_daRegister}) {
         setUpperBound(sp, m);
     }
-    m_fastWriteStart->setMaximum(static_cast<int>(std::min<long>(limits.fastWriteStartMax, 65535)));
-    m_fastReadStart->setMaximum(static_cast<int>(std::min<long>(limits.fastReadStartMax, 65535)));
+    updateFastAreaBounds();
     updateAnalogHints();
+}
+
+// Each fast area's start leaves room for the length the dialog shows.
+void TSystemSetFor::updateFastAreaBounds()
+{
+    const auto bound = [this](const QSpinBox *length) {
+        const long room = std::max(0L, m_registerMax - length->value());
+        return static_cast<int>(std::min<long>(room, kMaxRegisterSpin));
+    };
+    m_fastReadStart->setMaximum(bound(m_fastReadLength));
+    m_fastWriteStart->setMaximum(bound(m_fastWriteLength));
 }
 
 void TSystemSetFor::applyAllRules()
@@ -349,10 +363,21 @@ void TSystemSetFor::applyAllRules()
     updateInteractionRules();
 }
 
+void TSystemSetFor::selectDefaultKind(int kind)
+{
+    {
+        const QSignalBlocker block(m_defaultKind);
+        selectIndex(m_defaultKind, kind,
+                    uiText("本协议没有此种类", "not offered by this protocol"));
+    }
+    updateFastReadLabel();
+}
+
 void TSystemSetFor::updateFastReadLabel()
 {
-    m_fastReadLabel->setText(uiText("快速读取区", "FastRead ") + m_defaultKind->currentText() +
-                             ":");
+    const QString kind =
+        selectedIndexNotOffered(m_defaultKind) ? QString() : m_defaultKind->currentText();
+    m_fastReadLabel->setText(uiText("快速读取区", "FastRead ") + kind + ":");
 }
 
 void TSystemSetFor::updateLink1PortRule()

@@ -78,7 +78,10 @@ private:
     std::vector<std::string> LoadDeviceSort();
     void applyDeviceLabelsAndLimits(const PageStore &settings);
     void applyAllRules();
+    // Selects the default kind (the fast-read device), also one the protocol does not offer.
+    void selectDefaultKind(int kind);
     void updateFastReadLabel();
+    void updateFastAreaBounds();
     void updateLink1PortRule();
     void updateAnalogHints();
     void updateCanGroups();
@@ -90,6 +93,7 @@ private:
 
     std::filesystem::path m_protocolDb;
     DeviceLists &m_lists;
+    long m_registerMax = 0; // highest number of word device 0 of Link 1
 
     // Communication tab
     QComboBox *m_model = nullptr;

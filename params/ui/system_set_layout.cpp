@@ -99,7 +99,6 @@ void TSystemSetFor::buildCommunicationTab(QTabWidget *tabs)
             .replace('\r', '\n'));
     addRow(g, label("Link1PortLabel", u8("通讯端口:")), m_link1Port);
     m_protocol = combo("ProtocolList", {});
-    m_protocol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addRow(g, nullptr, m_protocol);
     m_line1 = addLineRows(g, 1);
     m_defaultKind = combo("DefaultKindList", {});

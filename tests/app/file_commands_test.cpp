@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <filesystem>
 
@@ -90,6 +92,37 @@ TEST_F(FileCommandsTest, openOfAForeignFileShowsTheOpenFailure)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Open:")))
         << messages[0].text.toStdString();
+}
+
+TEST_F(FileCommandsTest, failedOpenLeavesThePreviousNameAndTheRecentFile)
+{
+    ProgramConfig config;
+    config.lastFileCaption = "&1 /old/run/good.QV3";
+    writeProgramConfig(programConfigPath(), config);
+    window->files().readConfiguration();
+    writeText(fsPath(QStringLiteral("junk.QV3")), "not a project");
+    struct Case
+    {
+        const char *name;
+        QString file;
+    };
+    const Case cases[] = {{"not a project", path(QStringLiteral("junk.QV3"))},
+                          {"missing file", path(QStringLiteral("missing.QV3"))}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        chosenFiles = {c.file};
+        window->files().FileOpen();
+        EXPECT_FALSE(window->projectOpen());
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(window->projectFileName(), QString());
+        window->secondTick();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Vexmor"));
+    }
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(readProgramConfig(programConfigPath(), {}).config.lastFileCaption,
+              "&1 /old/run/good.QV3");
 }
 
 // The dialog asks about the name typed; the file written is inside a folder of that name.
@@ -261,8 +294,12 @@ TEST_F(FileCommandsTest, commandLineOpensTheNamedProject)
     QApplication::clipboard()->setText(QStringLiteral("unrelated"));
     window->startUp({file});
     EXPECT_FALSE(window->projectOpen()); // opened by a short timer
-    for (int i = 0; i < 100 && !window->projectOpen(); ++i) {
+    // processEvents returns at once when nothing is due: wait for the timer by the clock.
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->projectOpen() && waited.elapsed() < 2000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
     }
     EXPECT_TRUE(window->projectOpen());
     EXPECT_EQ(window->projectFileName(), file);

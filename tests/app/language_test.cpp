@@ -9,10 +9,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -152,6 +156,44 @@ TEST_F(LanguageTest, propertyNotListedInTheChineseFileKeepsItsEnglishText)
     applyLanguageLines(lines("MainFrm.FileOpenItem.Caption=打开(&O)...\n"));
     EXPECT_EQ(window->action("FileOpenItem")->text(), QStringLiteral("打开(&O)..."));
     EXPECT_EQ(window->action("FileNewItem")->text(), QStringLiteral("&New..."));
+}
+
+// Qt's own dialogs and buttons (button boxes, the file and colour dialogs) speak the interface
+// language too.
+TEST_F(LanguageTest, qtOwnDialogsAndButtonsFollowTheInterfaceLanguage)
+{
+    // Standard OK and Cancel, the file dialog's folder label, the colour dialog's basic colours.
+    const auto qtTexts = [] {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QColorDialog colours;
+        colours.setOption(QColorDialog::DontUseNativeDialog);
+        const QList<QLabel *> colourLabels = colours.findChildren<QLabel *>();
+        return (box.button(QDialogButtonBox::Ok)->text() + "|" +
+                box.button(QDialogButtonBox::Cancel)->text() + "|" +
+                files.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text() + "|" +
+                (colourLabels.isEmpty() ? QString() : colourLabels.front()->text()))
+            .toStdString();
+    };
+    struct Case
+    {
+        const char *name;
+        Language language;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"at start", Language::Chinese, "确定|取消|查找范围：|基本颜色(&B)"},
+        {"English", Language::English, "OK|Cancel|Look in:|&Basic colors"},
+        {"back to Chinese", Language::Chinese, "确定|取消|查找范围：|基本颜色(&B)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.language != uiLanguage()) {
+            window->view().setLanguage(c.language);
+        }
+        EXPECT_EQ(qtTexts(), c.expected);
+    }
 }
 
 // A small window of our own with a list, to drive the key walker through all its forms.

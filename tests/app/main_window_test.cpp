@@ -2,10 +2,12 @@
 
 #include "app/organ_tools.h"
 #include "editor/structure_page.h"
+#include "platform/data_dir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -153,6 +155,33 @@ TEST_F(MainWindowTest, viewMenuHidesAndShowsTheToolbars)
     EXPECT_FALSE(bar->isVisible());
     item->trigger();
     EXPECT_TRUE(bar->isVisible());
+}
+
+// The example project at the window's first size: every panel but the message panel shows its
+// whole text in both languages, also beside a long message, and the window keeps its width.
+TEST_F(MainWindowTest, statusPanelsShowTheirWholeTextAtTheDefaultWidth)
+{
+    const QSize initial = window->size();
+    chosenFiles = {QString::fromStdString((dataDir() / "Examples" / "茶叶整形机.QV3").string())};
+    window->files().FileOpen();
+    ASSERT_TRUE(window->projectOpen());
+    for (const Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+        window->view().setLanguage(language);
+        window->setStatusText(3, QStringLiteral(" X: 1279  Y: 1023"));
+        window->setStatusText(
+            0, QStringLiteral(" A very long message that the message panel cuts rather than "
+                              "pushing the other panels out of the window ") +
+                   window->statusText(0));
+        window->secondTick();
+        QApplication::processEvents();
+        for (int panel = 1; panel < kStatusPanelCount; ++panel) {
+            auto *label = window->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(panel));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        EXPECT_EQ(window->size(), initial);
+    }
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "editor/page_background.h"
 #include "editor/structure_page.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace atelion::test {
@@ -93,7 +98,19 @@ TEST(PageBackground, backgroundTextFallsBackToTheWindowColour)
     }
 }
 
-using PageEditorTest = UiFixture;
+class PageEditorTest : public UiFixture
+{
+protected:
+    // A new project with pages 1 and 2, both open in editors, page 2 the current one.
+    void openTwoEditors()
+    {
+        window->files().FileNew();
+        initPage(2, "Second");
+        window->state().CurrentPage = 2;
+        window->pages().PageCountRefresh();
+        ASSERT_EQ(window->editors().size(), 2);
+    }
+};
 
 TEST_F(PageEditorTest, pageSizeCaptionAndBoundsOfAnEditor)
 {
@@ -156,15 +173,49 @@ TEST_F(PageEditorTest, oversizedPageIsRefusedWithTheTooManyWindowsMessage)
 
 TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
 {
-    window->files().FileNew();
-    initPage(2, "Second");
-    window->state().CurrentPage = 2;
-    window->pages().PageCountRefresh();
-    ASSERT_EQ(window->editors().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
     TStructureP *first = window->editors().front();
     first->activate();
     EXPECT_EQ(window->state().CurrentPage, 1);
     EXPECT_EQ(window->pageTree()->currentItem()->text(0), QStringLiteral("1:Window1"));
+}
+
+// Tiled editors smaller than their page scroll to every part of the canvas.
+TEST_F(PageEditorTest, tiledEditorsScrollToTheWholeCanvas)
+{
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
+    window->resize(520, 420);
+    QApplication::processEvents();
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        SCOPED_TRACE(orientation == Qt::Vertical ? "side by side" : "one above the other");
+        window->view().tileEditors(orientation);
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : window->mdiArea()->subWindowList()) {
+            auto *scroll = qobject_cast<QScrollArea *>(sub->widget());
+            ASSERT_NE(scroll, nullptr);
+            auto *editor = qobject_cast<TStructureP *>(scroll->widget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(sub->windowTitle(), editor->caption());
+            const QSize page = editor->minimumSize();
+            const QSize view = scroll->viewport()->size();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(),
+                      std::max(0, page.width() - view.width()));
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
+                      std::max(0, page.height() - view.height()));
+        }
+        const bool cut = orientation == Qt::Vertical;
+        const QScrollArea *first =
+            qobject_cast<QScrollArea *>(window->mdiArea()->subWindowList().front()->widget());
+        EXPECT_GT((cut ? first->horizontalScrollBar() : first->verticalScrollBar())->maximum(), 0);
+    }
+    // The frame still finds its editors inside the scroll areas.
+    EXPECT_EQ(window->editors().size(), 2);
+    ASSERT_NE(window->activeEditor(), nullptr);
+    window->mdiArea()->activateNextSubWindow();
+    ASSERT_NE(window->activeEditor(), nullptr);
+    EXPECT_EQ(window->state().CurrentPage, window->activeEditor()->pageNumber());
+    window->pages().LookupFrmShow(QStringLiteral("1:Window1"), -1);
+    EXPECT_EQ(window->activeEditor()->caption(), QStringLiteral("1:Window1"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The shipped protocol database: the rules that the compiler, the dialogs and new projects rely on.
 #include "model/record_db.h"
+#include "model/settings_record.h"
 #include "params/device_lists.h"
 #include "params/register_limits.h"
 #include "platform/data_dir.h"
@@ -35,7 +36,8 @@ TEST_F(ProtocolDb, everyProtocolHasDataRegistersFirstAndAPlainFirstBitDevice)
         const LinkDevices d = devices(static_cast<int>(k));
         ASSERT_GE(d.W_DeviceName.size(), 2u);
         ASSERT_GE(d.B_DeviceName.size(), 2u);
-        EXPECT_LE(d.W_DeviceName.size(), static_cast<std::size_t>(kMaxDeviceKinds));
+        // Organs reach the first 8 kinds of each list; only the fast-read area (a byte in the
+        // header) may name a word kind beyond them.
         EXPECT_LE(d.B_DeviceName.size(), static_cast<std::size_t>(kMaxDeviceKinds));
         EXPECT_GE(deviceNumber(d.W_DeviceMax[0]), 2199);
         EXPECT_EQ(d.B_DeviceBit[0], "0");
@@ -44,6 +46,16 @@ TEST_F(ProtocolDb, everyProtocolHasDataRegistersFirstAndAPlainFirstBitDevice)
             EXPECT_GT(deviceNumber(max), 0) << max;
         }
     }
+}
+
+TEST_F(ProtocolDb, newProjectDefaultKindIsAWordDeviceOfTheDefaultProtocol)
+{
+    PageStore store;
+    applyNewProjectSettings(store, "0000");
+    const LinkDevices d = devices(get(store, settings::Link1Protocol));
+    const auto kind = get(store, settings::FastReadDevice);
+    ASSERT_LT(kind, d.W_DeviceName.size());
+    EXPECT_GT(deviceNumber(d.W_DeviceMax[kind]), 0);
 }
 
 TEST_F(ProtocolDb, bitNumberingOfTheFamiliesOtherCodeKnowsAbout)

@@ -145,5 +145,33 @@ TEST(ComPortDialog, PreselectsAndStoresTheIndex)
     EXPECT_EQ(stored(), 0);
 }
 
+TEST_F(KeyLedAlarmTest, alarmGridHeadersFollowTheLanguageOnEveryLoad)
+{
+    struct Case
+    {
+        const char *name;
+        Language language;
+        const char *address;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"made in Chinese", Language::Chinese, "地址", "报警信息"},
+        {"switched to English", Language::English, "Address", "Alarm information"},
+        {"back to Chinese", Language::Chinese, "地址", "报警信息"}};
+    TAlarmSetFrm dialog(lists);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setUiLanguage(c.language);
+        dialog.load(*store);
+        for (const char *name : {"Language1Grid", "Language2Grid"}) {
+            auto *grid = dialog.findChild<QTableWidget *>(name);
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.address));
+            EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QString::fromUtf8(c.text));
+        }
+    }
+    setUiLanguage(Language::Chinese);
+}
+
 } // namespace
 } // namespace atelion::test

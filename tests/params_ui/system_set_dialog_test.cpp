@@ -176,12 +176,27 @@ TEST_F(SystemSetTest, FastReadStartLeavesRoomForItsLength)
     std::vector<std::vector<DeviceRow>> rows(11);
     rows[10] = {
         {0, "D", "65000", ""}, {0, "R", "99", ""}, {1, "M", "511", "0"}, {1, "X", "99", "0"}};
-    set(*store, s::FastReadLength, 200u);
-    set(*store, s::FastReadStart, 64900u);
-    TSystemSetFor dialog(lists, nullptr, protocolDb(rows));
-    dialog.load(*store);
-    ASSERT_TRUE(confirmAndStore(dialog));
-    EXPECT_EQ(get(*store, s::FastReadStart), 64800u);
+    struct Case
+    {
+        const char *name;
+        unsigned length, start;
+        unsigned expectedLength, expectedStart;
+    };
+    // The length spin offers 0..100: a stored 200 is shown, and stored, as 100.
+    const Case cases[] = {{"length 100", 100, 64950, 100, 64900},
+                          {"stored length beyond the spin", 200, 64950, 100, 64900},
+                          {"start that fits", 100, 64800, 100, 64800}};
+    const auto db = protocolDb(rows);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set(*store, s::FastReadLength, c.length);
+        set(*store, s::FastReadStart, c.start);
+        TSystemSetFor dialog(lists, nullptr, db);
+        dialog.load(*store);
+        ASSERT_TRUE(confirmAndStore(dialog));
+        EXPECT_EQ(get(*store, s::FastReadLength), c.expectedLength);
+        EXPECT_EQ(get(*store, s::FastReadStart), c.expectedStart);
+    }
 }
 
 TEST_F(SystemSetTest, SamePortForBothLinksStoresNothing)
@@ -333,9 +348,165 @@ TEST_F(SystemSetTest, ListWithoutSelectionKeepsItsStoredIndex)
     // The default kind 8 of a new project: the protocol offers only two word devices.
     TSystemSetFor dialog(lists, nullptr, protocolDb({}));
     dialog.load(*store);
-    EXPECT_EQ(control<QComboBox>(dialog, "DefaultKindList")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(dialog, "DefaultKindList")->currentIndex(), 2); // the 8
     ASSERT_TRUE(confirmAndStore(dialog));
     EXPECT_EQ(get(*store, s::FastReadDevice), 8u);
+}
+
+TEST_F(SystemSetTest, linkStatusShowsTheParityInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        Language language;
+        std::uint16_t parity;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"none, Chinese", Language::Chinese, 0, " Proto0 ( 9600 无 7 b 1 b )"},
+        {"odd, English", Language::English, 1, " Proto0 ( 9600 Odd 7 b 1 b )"},
+        {"even, English", Language::English, 2, " Proto0 ( 9600 Even 7 b 1 b )"},
+        {"none, English", Language::English, 0, " Proto0 ( 9600 None 7 b 1 b )"},
+        {"parity outside the list", Language::English, 7, " Proto0 ( 9600  7 b 1 b )"},
+    };
+    lists.protocolNames = {"Proto0"};
+    set(*store, s::Link1Protocol, std::uint16_t{0});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setUiLanguage(c.language);
+        set(*store, s::Link1Parity, c.parity);
+        EXPECT_EQ(parameter_lists::linkStatus(*store, lists), QString::fromUtf8(c.expected));
+    }
+    setUiLanguage(Language::Chinese);
+}
+
+// Start and length typed together: the area must end inside the device after OK.
+TEST_F(SystemSetTest, fastAreasEndWithinTheRangeWhenStartAndLengthChangeTogether)
+{
+    struct Area
+    {
+        const char *start, *length;
+        long (*storedStart)(const PageStore &);
+        long (*storedLength)(const PageStore &);
+    };
+    const Area fastRead{"FastReadStartSpin", "FastReadLengthSpin",
+                        [](const PageStore &st) { return long(get(st, s::FastReadStart)); },
+                        [](const PageStore &st) { return long(get(st, s::FastReadLength)); }};
+    const Area fastWrite{"FastWriteStartSpin", "FastWriteLengthSpin",
+                         [](const PageStore &st) { return long(get(st, s::FastWriteStart)); },
+                         [](const PageStore &st) { return long(get(st, s::FastWriteLength)); }};
+    struct Case
+    {
+        const char *name;
+        Area area;
+        bool lengthFirst;
+        int protocol; // chosen in the dialog; 0 keeps the stored one
+        int start, length;
+        long expectedStart;
+    };
+    // Protocol 3 offers D up to 4999, the others D up to 9999.
+    const Case cases[] = {
+        {"fast read, start then length", fastRead, false, 0, 9990, 100, 9899},
+        {"fast read, length then start", fastRead, true, 0, 9990, 100, 9899},
+        {"fast write, start then length", fastWrite, false, 0, 9990, 50, 9949},
+        {"fast read, smaller protocol chosen", fastRead, false, 3, 4990, 60, 4939},
+        {"fast write, smaller protocol chosen", fastWrite, false, 3, 4980, 40, 4959},
+        {"inside the range stays", fastRead, false, 0, 9000, 100, 9000},
+    };
+    std::vector<std::vector<DeviceRow>> rows(4);
+    rows[3] = {{0, "D", "4999", ""}, {0, "R", "99", ""}, {1, "M", "511", "0"}, {1, "X", "99", "0"}};
+    const auto db = protocolDb(rows);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newProject(*store, "1234");
+        set(*store, s::Link1Protocol, std::uint16_t{0});
+        lists = {}; // a project of protocol 0 was opened
+        TSystemSetFor dialog(lists, nullptr, db);
+        dialog.load(*store);
+        control<QCheckBox>(dialog, "FastWriteCheck")->setChecked(true);
+        if (c.protocol != 0) {
+            control<QComboBox>(dialog, "ProtocolList")->setCurrentIndex(c.protocol);
+        }
+        auto *start = control<QSpinBox>(dialog, c.area.start);
+        auto *length = control<QSpinBox>(dialog, c.area.length);
+        if (c.lengthFirst) {
+            length->setValue(c.length);
+            start->setValue(c.start);
+        } else {
+            start->setValue(c.start);
+            length->setValue(c.length);
+        }
+        ASSERT_TRUE(confirmAndStore(dialog));
+        EXPECT_EQ(c.area.storedLength(*store), c.length);
+        EXPECT_EQ(c.area.storedStart(*store), c.expectedStart);
+        const long range = c.protocol == 3 ? 4999 : 9999;
+        EXPECT_LE(c.area.storedStart(*store) + c.area.storedLength(*store), range);
+    }
+}
+
+// While the dialog is open the start spin leaves room for the length.
+TEST_F(SystemSetTest, fastAreaStartBoundFollowsTheLengthWhileOpen)
+{
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
+    dialog.load(*store);
+    control<QCheckBox>(dialog, "FastWriteCheck")->setChecked(true);
+    for (auto [startName, lengthName] : {std::pair{"FastReadStartSpin", "FastReadLengthSpin"},
+                                         std::pair{"FastWriteStartSpin", "FastWriteLengthSpin"}}) {
+        SCOPED_TRACE(startName);
+        auto *start = control<QSpinBox>(dialog, startName);
+        auto *length = control<QSpinBox>(dialog, lengthName);
+        length->setValue(30);
+        EXPECT_EQ(start->maximum(), 9999 - 30);
+        length->setValue(0);
+        EXPECT_EQ(start->maximum(), 9999);
+    }
+}
+
+TEST_F(SystemSetTest, storedKindThatTheProtocolLacksIsShownAndKept)
+{
+    // The test protocols offer two word devices; the stored default kind is 8.
+    TSystemSetFor dialog(lists, nullptr, protocolDb({}));
+    struct Case
+    {
+        const char *name;
+        Language language;
+        const char *marker;
+    };
+    for (const Case &c : {Case{"Chinese", Language::Chinese, "8 (本协议没有此种类)"},
+                          Case{"English", Language::English, "8 (not offered by this protocol)"}}) {
+        SCOPED_TRACE(c.name);
+        setUiLanguage(c.language);
+        dialog.load(*store);
+        auto *kinds = control<QComboBox>(dialog, "DefaultKindList");
+        ASSERT_EQ(kinds->count(), 3);
+        EXPECT_EQ(kinds->currentIndex(), 2);
+        EXPECT_EQ(kinds->currentText(), QString::fromUtf8(c.marker));
+        EXPECT_EQ(kinds->itemText(0), "D");
+    }
+    setUiLanguage(Language::Chinese);
+    auto *kinds = control<QComboBox>(dialog, "DefaultKindList");
+    ASSERT_TRUE(confirmAndStore(dialog));
+    EXPECT_EQ(get(*store, s::FastReadDevice), 8u);
+    EXPECT_EQ(control<QLabel>(dialog, "FastReadLabel")->text(), QString::fromUtf8("快速读取区:"));
+
+    kinds->setCurrentIndex(1);
+    EXPECT_EQ(control<QLabel>(dialog, "FastReadLabel")->text(), QString::fromUtf8("快速读取区R:"));
+    ASSERT_TRUE(confirmAndStore(dialog));
+    EXPECT_EQ(get(*store, s::FastReadDevice), 1u);
+    // A kind the protocol offers needs no extra entry.
+    dialog.load(*store);
+    EXPECT_EQ(kinds->count(), 2);
+    EXPECT_EQ(kinds->currentText(), "R");
+
+    // Other lists show and keep an index they lack (a damaged file) the same way.
+    set(*store, s::Link1Baud, 9u);
+    set(*store, s::CanBaud, 12u);
+    const auto before = settingsBytes();
+    dialog.load(*store);
+    EXPECT_EQ(control<QComboBox>(dialog, "Link1BaudList")->currentText(),
+              QString::fromUtf8("9 (不在列表中)"));
+    ASSERT_TRUE(confirmAndStore(dialog));
+    EXPECT_TRUE(settingsBytes() == before);
 }
 
 } // namespace
