@@ -47,6 +47,7 @@ TEST(LineCut, downloadEndsWithItsFailureLabelAndClosesEverything)
         const int descriptors = openDescriptorCount();
         {
             DownloadRig rig;
+            rig.port.SetDevicePath(rig.link.unpluggablePath());
             rig.link.hangUpAfter = c.cutAfter;
             const SessionResult result = rig.run(patternImage(5000));
             EXPECT_TRUE(rig.link.hungUp());
@@ -103,6 +104,7 @@ TEST(LineCut, firmwareUpgradeEndsWithItsFailureLabelAndClosesEverything)
         const int descriptors = openDescriptorCount();
         {
             FirmwareRig rig;
+            rig.port.SetDevicePath(rig.link.unpluggablePath());
             rig.link.hangUpAfter = c.cutAfter;
             const std::vector<std::uint8_t> image = patternImage(kFirmwareImage);
             const SessionResult result = rig.run(image);
