@@ -102,6 +102,9 @@ std::string soakRun(std::mt19937 &rng)
     const std::size_t size = std::uniform_int_distribution<std::size_t>(1, kMaxImage)(rng);
     DownloadRig rig;
     drawFaults(rig.panel.faults, rng);
+    // Through a path that goes with the line, so that a reopen after a cut never reaches a
+    // terminal that the system has meanwhile given to another process.
+    rig.port.SetDevicePath(rig.link.unpluggablePath());
     if (chance(rng, 0.1)) {
         rig.link.hangUpAfter = std::uniform_int_distribution<std::uint64_t>(0, 3 * size)(rng);
     }

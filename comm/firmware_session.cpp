@@ -93,8 +93,12 @@ void FirmwareSession::setProgress(int percent)
 
 void FirmwareSession::send(std::span<const std::uint8_t> bytes)
 {
-    // A failed write shows as a missing reply: the idle tick ends the attempt.
-    m_port.Send(bytes.data(), bytes.size());
+    // Bytes that did not all go out leave the bootloader reading the rest of the stream out of
+    // step, and it may then acknowledge something else: nothing more is sent in this attempt,
+    // which ends at the next tick.
+    if (!m_sendFailed && !m_port.Send(bytes.data(), bytes.size()).ok()) {
+        m_sendFailed = true;
+    }
 }
 
 SessionResult FirmwareSession::run(std::span<const std::uint8_t> image)
@@ -137,6 +141,7 @@ SessionResult FirmwareSession::attempt(bool &timedOut)
     m_port.SetDtrLine(false);
     m_hooks.clock.sleepMs(kResetPulseMs);
 
+    m_sendFailed = false;
     const std::array<std::uint8_t, 1> init = {kBootInit};
     send(init);
     m_port.RxCount = 0;
@@ -163,6 +168,9 @@ SessionResult FirmwareSession::runTimers(bool &timedOut)
             clock.sleep(next - now);
         }
         const Clock::Duration now = clock.now();
+        if (m_sendFailed) {
+            return lineFailed(timedOut);
+        }
         if (now >= nextReply) {
             // Like a window timer: ticks that were missed are not made up.
             nextReply = std::max(nextReply + milliseconds(kReplyTickMs), now);
@@ -178,15 +186,20 @@ SessionResult FirmwareSession::runTimers(bool &timedOut)
         if (now >= nextIdle) {
             nextIdle += milliseconds(kIdleTickMs);
             if (++m_idle >= kIdleLimit) {
-                m_state = 1;
-                setProgress(0);
-                setLabel(labels::kConnectFailed);
-                m_port.Close();
-                timedOut = true;
-                return {SessionOutcome::Failed, m_label, {}, {}};
+                return lineFailed(timedOut);
             }
         }
     }
+}
+
+SessionResult FirmwareSession::lineFailed(bool &timedOut)
+{
+    m_state = 1;
+    setProgress(0);
+    setLabel(labels::kConnectFailed);
+    m_port.Close();
+    timedOut = true;
+    return {SessionOutcome::Failed, m_label, {}, {}};
 }
 
 FirmwareSession::Step FirmwareSession::replyTick()

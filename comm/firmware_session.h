@@ -34,6 +34,8 @@ private:
     // One attempt: open, reset into the bootloader, then the reply and idle timers until done.
     SessionResult attempt(bool &timedOut);
     SessionResult runTimers(bool &timedOut);
+    // No accepted step for too long, or a send that failed: this attempt ends.
+    SessionResult lineFailed(bool &timedOut);
     Step replyTick();
     Step accept(std::span<const std::uint8_t> r);
     void sendDataBlock();
@@ -47,6 +49,7 @@ private:
     std::span<const std::uint8_t> m_image;
     int m_state = 1;
     int m_idle = 0;
+    bool m_sendFailed = false; // in this attempt
     std::uint32_t m_address = 0;
     std::size_t m_offset = 0;
     std::size_t m_remaining = 0;

@@ -27,13 +27,16 @@ mkdir -p "$out/logs" "$out/findings"
 "$bin/fuzz_seeds" "$out/seeds"
 
 # One target: new corpus entries go to build/fuzz/corpus/<target> (kept between local runs),
-# the seeds are read only. A per-input timeout turns a hang into a finding.
+# the seeds are read only. A per-input timeout turns a hang into a finding. The processor time
+# it used is kept too: on a shared machine executions per processor second compare better than
+# per second.
 run_target() {
   local name=$1
+  local TIMEFORMAT='%U %S'
   mkdir -p "$out/corpus/$name"
-  nice -n 15 "$bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" "$out/seeds/$name" \
-    >"$out/logs/$name.log" 2>&1
+  { time nice -n 15 "$bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 \
+      -print_final_stats=1 -artifact_prefix="$out/findings/$name-" \
+      "$out/corpus/$name" "$out/seeds/$name" >"$out/logs/$name.log" 2>&1; } 2>"$out/logs/$name.cpu"
 }
 
 status=0
@@ -49,12 +52,16 @@ done
 wait || true
 
 stat() { sed -n "s/^stat::$2: *//p" "$out/logs/$1.log" | tail -1; }
+per_cpu_second() {
+  awk -v n="$(stat "$1" number_of_executed_units)" '{ t = $1 + $2; if (t > 0 && n != "") printf "%d", n / t }' \
+    "$out/logs/$1.cpu"
+}
 # Crashes, leaks, hangs and memory blow-ups; a slow unit alone is not a finding.
 findings_of() {
   find "$out/findings" \( -name "$1-crash-*" -o -name "$1-leak-*" -o -name "$1-timeout-*" \
     -o -name "$1-oom-*" \) | sort
 }
-printf '%-18s %14s %10s %10s  %s\n' target executions exec/s new-units result
+printf '%-18s %12s %8s %11s %9s  %s\n' target executions exec/s exec/cpu-s new-units result
 for name in "${targets[@]}"; do
   findings=$(findings_of "$name")
   result=ok
@@ -62,8 +69,9 @@ for name in "${targets[@]}"; do
     result="FINDING: ${findings:-see $out/logs/$name.log}"
     status=1
   fi
-  printf '%-18s %14s %10s %10s  %s\n' "$name" "$(stat "$name" number_of_executed_units)" \
-    "$(stat "$name" average_exec_per_sec)" "$(stat "$name" new_units_added)" "$result"
+  printf '%-18s %12s %8s %11s %9s  %s\n' "$name" "$(stat "$name" number_of_executed_units)" \
+    "$(stat "$name" average_exec_per_sec)" "$(per_cpu_second "$name")" \
+    "$(stat "$name" new_units_added)" "$result"
 done
 if [ "$status" -ne 0 ]; then
   for name in "${targets[@]}"; do

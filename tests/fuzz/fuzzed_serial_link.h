@@ -111,8 +111,8 @@ public:
         m_toDriver.erase(m_toDriver.begin(), m_toDriver.begin() + static_cast<long>(n));
         return {n, {}};
     }
-    void setDtr(bool) override {}
-    void setRts(bool) override {}
+    void setDtr(bool on) override { m_line.setDtr(on); }
+    void setRts(bool on) override { m_line.setRts(on); }
 
     // The device's replies that are due join those the session has not read yet.
     void service(Duration now) override

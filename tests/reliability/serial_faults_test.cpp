@@ -5,8 +5,10 @@
 #include "comm/firmware_session.h"
 #include "tests/comm/download_rig.h"
 #include "tests/support/bootloader_emulator.h"
+#include "tests/support/memory_link.h"
 #include "tests/support/process_resources.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,7 @@ TEST(LineCut, downloadEndsWithItsFailureLabelAndClosesEverything)
         const int descriptors = openDescriptorCount();
         {
             DownloadRig rig;
+            rig.port.SetDevicePath(rig.link.unpluggablePath());
             rig.link.hangUpAfter = c.cutAfter;
             const SessionResult result = rig.run(patternImage(5000));
             EXPECT_TRUE(rig.link.hungUp());
@@ -101,6 +104,7 @@ TEST(LineCut, firmwareUpgradeEndsWithItsFailureLabelAndClosesEverything)
         const int descriptors = openDescriptorCount();
         {
             FirmwareRig rig;
+            rig.port.SetDevicePath(rig.link.unpluggablePath());
             rig.link.hangUpAfter = c.cutAfter;
             const std::vector<std::uint8_t> image = patternImage(kFirmwareImage);
             const SessionResult result = rig.run(image);
@@ -114,6 +118,69 @@ TEST(LineCut, firmwareUpgradeEndsWithItsFailureLabelAndClosesEverything)
             EXPECT_EQ(openDescriptorCount(), descriptors);
         }
     }
+}
+
+// The line under test, with one of its writes failing: nothing of it goes out.
+class OneWriteFails final : public SerialDevice
+{
+public:
+    OneWriteFails(SerialDevice &line, int failing) : m_line(line), m_failing(failing) {}
+
+    void open(const std::string &path) override { m_line.open(path); }
+    void close() override { m_line.close(); }
+    bool isOpen() const override { return m_line.isOpen(); }
+    void configure(const LineSettings &s) override { m_line.configure(s); }
+    void purge(bool input, bool output) override { m_line.purge(input, output); }
+    std::size_t outputQueued() override { return m_line.outputQueued(); }
+    IoResult read(std::span<std::uint8_t> into) override { return m_line.read(into); }
+    IoResult write(std::span<const std::uint8_t> bytes) override
+    {
+        if (++m_writes == m_failing) {
+            return {0, "Write failed: input/output error"};
+        }
+        return m_line.write(bytes);
+    }
+    void setDtr(bool on) override { m_line.setDtr(on); }
+    void setRts(bool on) override { m_line.setRts(on); }
+
+private:
+    SerialDevice &m_line;
+    int m_failing;
+    int m_writes = 0;
+};
+
+// The count byte of the last block is lost. The bootloader then takes the block's first data
+// byte for the count; the image is made so that what it reads that way checks out, which it
+// acknowledges: an acknowledgement the session used to take for the last block's, reporting
+// "Upload complete!" over a wrong last block. The attempt must end instead, and the next one
+// (after the reset pulse) write the whole image again.
+TEST(LineFault, firmwareUpgradeWithAFailedWriteNeverReportsSuccessOverAWrongFlash)
+{
+    constexpr std::size_t kBlocks = 6;
+    std::vector<std::uint8_t> image = patternImage((kBlocks - 1) * kFirmwareBlockSize + 44);
+    const std::size_t last = (kBlocks - 1) * kFirmwareBlockSize;
+    image[last] = 3; // "four bytes follow", then their checksum
+    image[last + 5] =
+        image[last] ^ image[last + 1] ^ image[last + 2] ^ image[last + 3] ^ image[last + 4];
+    // Writes before the blocks: start byte, Get, Get ID, Read Memory, address, count, Erase,
+    // erase list; each block then writes the command, its address, the count, data, checksum.
+    constexpr int kBeforeBlocks = 8;
+    constexpr int kWritesPerBlock = 5;
+    constexpr int kCountWrite = 3;
+    const int failing = kBeforeBlocks + kWritesPerBlock * (kBlocks - 1) + kCountWrite;
+
+    BootloaderEmulator boot;
+    MemoryLink line(boot);
+    OneWriteFails device(line, failing);
+    EmulatedClock clock;
+    clock.attach(line);
+    TQorCommDriver port(device, clock);
+    std::atomic<bool> stop{false};
+    const SessionResult result = FirmwareSession(port, {clock, stop, {}, {}, {}}).run(image);
+
+    EXPECT_EQ(result.outcome, SessionOutcome::Finished) << result.label.en;
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), boot.flash.begin()));
+    EXPECT_GE(boot.initsSeen, 2); // a second attempt wrote the image again
 }
 
 } // namespace

@@ -40,6 +40,12 @@ private:
     enum class Expect { Command, ReadAddress, ReadCount, EraseList, WriteAddress, WriteData };
 
     void onBytes(std::span<const std::uint8_t> bytes) override;
+    // The bootloader starts afresh, waiting for a command; the flash keeps what it holds.
+    void onRestart() override
+    {
+        m_in.clear();
+        m_expect = Expect::Command;
+    }
     bool step();
     bool takeCommand();
     bool takeAddress(std::uint32_t &address);

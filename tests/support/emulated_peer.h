@@ -24,9 +24,17 @@ public:
     void receive(std::span<const std::uint8_t> bytes, Duration now, const LineSettings &line);
     // The replies due by `now`, in the order they were made.
     std::vector<std::uint8_t> takeDue(Duration now);
+    // The device restarts, as a board that wires DTR to its reset does when DTR drops: what it
+    // had not sent yet is lost.
+    void restart()
+    {
+        m_queue.clear();
+        onRestart();
+    }
 
 protected:
     virtual void onBytes(std::span<const std::uint8_t> bytes) = 0;
+    virtual void onRestart() {}
 
     // Queues a reply to a request of `requestBytes`: it is complete once the request and the
     // reply have crossed the wire, or after `delay` from now when one is given.

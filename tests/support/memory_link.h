@@ -40,7 +40,14 @@ public:
         m_toPeer.insert(m_toPeer.end(), bytes.begin(), bytes.end());
         return {bytes.size(), {}};
     }
-    void setDtr(bool) override {}
+    // Dropping DTR restarts the device (the firmware upgrade's reset pulse).
+    void setDtr(bool on) override
+    {
+        if (m_dtr && !on) {
+            m_peer.restart();
+        }
+        m_dtr = on;
+    }
     void setRts(bool) override {}
 
     void service(Duration now) override
@@ -59,6 +66,7 @@ public:
 private:
     EmulatedPeer &m_peer;
     bool m_open = false;
+    bool m_dtr = false;
     LineSettings m_settings;
     std::vector<std::uint8_t> m_toPeer;
     std::deque<std::uint8_t> m_toDriver;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -111,6 +112,25 @@ void PtyLink::hangUp()
         m_slave = -1;
         m_master = -1;
     }
+    if (!m_linkDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_linkDir, ec);
+        m_linkDir.clear();
+    }
+}
+
+const std::string &PtyLink::unpluggablePath()
+{
+    if (m_link.empty()) {
+        char tmpl[] = "/tmp/atelion-pty-XXXXXX";
+        if (::mkdtemp(tmpl) == nullptr) {
+            throw std::runtime_error("no folder for the device link");
+        }
+        m_linkDir = tmpl;
+        m_link = m_linkDir + "/tty";
+        std::filesystem::create_symlink(m_path, m_link);
+    }
+    return m_link;
 }
 
 SerialDevice &PtyLink::device()

@@ -47,6 +47,9 @@ public:
     std::uint64_t hangUpAfter = UINT64_MAX;
     void hangUp();
     bool hungUp() const { return m_master < 0; }
+    // A path to the device that disappears when the line is cut, as an unplugged adapter's
+    // does; the pseudo-terminal's own number may meanwhile go to another process's terminal.
+    const std::string &unpluggablePath();
 
 private:
     class Tap;
@@ -58,6 +61,8 @@ private:
     int m_master = -1;
     int m_slave = -1; // held open so the pty lives while the driver closes and reopens it
     std::string m_path;
+    std::string m_linkDir; // holds the unpluggable path while the line is up
+    std::string m_link;
     std::unique_ptr<Tap> m_tap;
     std::uint64_t m_received = 0;
 };
