@@ -32,7 +32,6 @@ public:
 
     PageStore &store() { return *m_store; }
     int record() const { return m_record; }
-    bool open() const { return m_editor != nullptr; }
     // Whether the record differs from what it was when the scope opened.
     bool changed() const;
 

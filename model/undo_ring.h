@@ -29,7 +29,6 @@ public:
 
     // The page the history belongs to, 0 for none.
     int page() const { return m_page; }
-    bool restored() const { return m_restored; }
     // The state shown (U[p]), empty before the first snapshot.
     std::span<const std::uint8_t> shown() const { return m_states[static_cast<std::size_t>(m_p)]; }
     // Forgets everything (a new project, or the page is gone).
