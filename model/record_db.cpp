@@ -4,6 +4,7 @@
 #include "platform/temp_dir.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sqlite3.h>
 #include <string>
@@ -82,6 +83,9 @@ private:
 long long realToInteger(double v)
 {
     constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (std::isnan(v)) {
+        return 0;
+    }
     if (v >= kLimit) {
         return std::numeric_limits<long long>::max();
     }

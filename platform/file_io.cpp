@@ -56,14 +56,16 @@ void removeStaleTemporaries(const std::filesystem::path &target)
     const std::string prefix = target.filename().string() + kTemporaryMark;
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
+    std::filesystem::directory_iterator it(dir, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) {
             continue;
         }
         const std::optional<pid_t> pid = writerOf(std::string_view(name).substr(prefix.size()));
         if (pid && ::kill(*pid, 0) != 0 && errno == ESRCH) {
-            std::filesystem::remove(entry.path(), ec);
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
         }
     }
 }

@@ -246,10 +246,11 @@ RgbImage decodeBmp(std::span<const std::uint8_t> bytes)
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());
     }
-    // A top-down bitmap stores a negative height; guard against a decoder that passes it through.
-    const int rows = h < 0 ? -h : h;
+    // A top-down bitmap stores a negative height; guard against a decoder that passes it through
+    // (-2^31 has no positive int).
+    const long long rows = h < 0 ? -static_cast<long long>(h) : h;
     checkSize(w, rows, "Bitmap");
-    checkBmpDataLength(bytes, w, rows);
+    checkBmpDataLength(bytes, w, static_cast<int>(rows));
     stbi_uc *pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 3);
     if (pixels == nullptr) {
         throw PictureError(std::string("Bitmap format error: ") + stbi_failure_reason());

@@ -72,6 +72,9 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
     putLe32(oddCompressionBmp, 30, 0xC5000000);
     auto rleBmp = bmp;
     putLe32(rleBmp, 30, 1);
+    // Found by fuzzing: a top-down bitmap whose height is -2^31, which has no positive int.
+    auto lowestHeightBmp = bmp;
+    putLe32(lowestHeightBmp, 22, 0x80000000);
 
     struct Case
     {
@@ -81,8 +84,10 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
     };
     const Case cases[] = {
         {"empty bitmap", {}, false},
-        {"not a bitmap", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0, 0, 0, 0, 0, 0, 0}, false},
+        {"not a bitmap",
+         {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0,
+          0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0},
+         false},
         {"bitmap header claims 60000 x 60000", hugeBmp, false},
         {"bitmap cut inside its header", shortBmp, false},
         {"empty JPEG", {}, true},
@@ -93,6 +98,7 @@ TEST(PictureCodec, BrokenInputIsRefusedWithAMessage)
         {"bitmap announcing more pixels than it holds", bigClaimBmp, false},
         {"bitmap with compression 0xC5000000", oddCompressionBmp, false},
         {"run-length compressed bitmap", rleBmp, false},
+        {"top-down bitmap of height -2^31", lowestHeightBmp, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

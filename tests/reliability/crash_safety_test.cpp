@@ -220,6 +220,12 @@ struct Case
     std::unique_ptr<Write> (*make)();
 };
 
+// Names the case in the test list.
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 template <typename W> std::unique_ptr<Write> make()
 {
     return std::make_unique<W>();
