@@ -22,24 +22,20 @@ EditCommands::~EditCommands()
 
 void EditCommands::undo()
 {
-    restore([](TMainFrm &f, int page) { return f.project().undo(page); });
+    restore(&ProjectEditor::undo);
 }
 
 void EditCommands::redo()
 {
-    restore([](TMainFrm &f, int page) { return f.project().redo(page); });
+    restore(&ProjectEditor::redo);
 }
 
-void EditCommands::restore(bool (*step)(TMainFrm &, int page))
+void EditCommands::restore(bool (ProjectEditor::*step)(int page))
 {
-    TStructureP *editor = m_frame.activeEditor();
-    if (!editor) {
-        return;
-    }
-    {
+    if (TStructureP *editor = m_frame.activeEditor()) {
         const WaitCursor wait;
         // The editor redraws and deselects when the project editor reports the restored page.
-        step(m_frame, editor->pageNumber());
+        (m_frame.project().*step)(editor->pageNumber());
     }
     updateEnabling();
 }

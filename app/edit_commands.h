@@ -6,6 +6,7 @@
 // history (the organ clipboard joins them later).
 namespace atelion {
 
+class ProjectEditor;
 class TMainFrm;
 
 class EditCommands : private ProjectObserver
@@ -25,7 +26,7 @@ public:
 private:
     void pageChanged(int page, unsigned flags) override;
     void projectReloaded() override;
-    void restore(bool (*step)(TMainFrm &, int page));
+    void restore(bool (ProjectEditor::*step)(int page));
 
     TMainFrm &m_frame;
 };
