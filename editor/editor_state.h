@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Editing state shared by the main window and every page editor; none of it is saved with the
 // project.
 namespace atelion {
+
+class OrganDialogHost;
+class PictureLibrary;
 
 struct GridAttributes
 {
@@ -25,6 +29,15 @@ struct EditorState
     bool fontOptimisation = false;
     bool bitDisplayOn = false; // lamps and bit switches drawn in their ON state
     GridAttributes grid;
+    // The group selection of the current page (slots), the slots picked with Shift+click, and
+    // the member the group is aligned to (-1 = none).
+    std::vector<int> GroupSelection;
+    std::vector<int> PickList;
+    int GroupReference = -1;
+    // Set by the main window: the property dialogs (null until there are any) and the picture
+    // library of the open project (null when none is attached).
+    OrganDialogHost *dialogs = nullptr;
+    const PictureLibrary *pictures = nullptr;
 };
 
 } // namespace atelion

@@ -131,6 +131,11 @@ void TStructureP::deselectAll()
     m_state.SelectedSlot = -1;
 }
 
+void TStructureP::selectOrgan(int slot)
+{
+    m_state.SelectedSlot = slot;
+}
+
 void TStructureP::buildPageMenu()
 {
     m_pageMenu = new QMenu(this);

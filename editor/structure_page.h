@@ -46,8 +46,10 @@ public:
     void activate();
     // PageRefresh: draws the whole page again from its record (after undo and redo).
     void PageRefresh();
-    // Clears any selection; organs and their selection arrive with placement.
+    // Clears any selection.
     void deselectAll();
+    // Selects the organ of `slot` as a click on it would (after paste and lookup).
+    void selectOrgan(int slot);
     // Re-reads the caption texts of the context menus for the interface language.
     void retranslate();
 
@@ -59,6 +61,12 @@ signals:
     void pointerMoved(int x, int y);
     void pageAttributesRequested();
     void pasteRequested();
+    // From the organ context menu; the main window's clipboard and tool commands act on the
+    // selection in the editor state.
+    void cutRequested();
+    void copyRequested();
+    void sendToBackRequested();
+    void multipleCopyRequested();
     void registerLookupRequested();
     void batchModifyRequested();
 
