@@ -7,11 +7,21 @@
 #include <QAction>
 
 namespace atelion {
+namespace {
+
+const char *const kAlignmentCommands[] = {
+    "AlignLeftButton",  "AlignHCenterButton", "AlignRightButton", "AlignTopButton",
+    "AlignVCenterButton", "AlignBottomButton", "SameWidthButton",  "SameHeightButton",
+    "SameSizeButton"};
+
+} // namespace
 
 EditCommands::EditCommands(TMainFrm &frame) : m_frame(frame)
 {
     m_frame.bind("UndoItem", [this] { undo(); });
     m_frame.bind("RedoItem", [this] { redo(); });
+    m_frame.bind("LockItem", [this] { setLock(true); });
+    m_frame.bind("UnlockItem", [this] { setLock(false); });
     m_frame.project().addObserver(this);
 }
 
@@ -47,6 +57,28 @@ void EditCommands::updateEnabling()
     const bool open = m_frame.projectOpen();
     m_frame.action("UndoItem")->setEnabled(open && editor && m_frame.project().canUndo(page));
     m_frame.action("RedoItem")->setEnabled(open && editor && m_frame.project().canRedo(page));
+}
+
+void EditCommands::setLock(bool value)
+{
+    m_frame.state().lockValue = value;
+    if (TStructureP *editor = m_frame.activeEditor()) {
+        editor->lockSelection();
+    }
+}
+
+void EditCommands::selectionChanged(const SelectionCommands &c)
+{
+    const auto enable = [this](const char *name, bool on) { m_frame.action(name)->setEnabled(on); };
+    enable("EditCutItem", c.cut);
+    enable("EditCopyItem", c.cut);
+    enable("MultiCopyItem", c.multipleCopy);
+    enable("LockItem", c.lock);
+    enable("UnlockItem", c.unlock);
+    enable("SendToBackButton", c.sendToBack);
+    for (const char *name : kAlignmentCommands) {
+        enable(name, c.align);
+    }
 }
 
 void EditCommands::pageChanged(int, unsigned)

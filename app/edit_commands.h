@@ -3,11 +3,12 @@
 #include "model/project_observer.h"
 
 // The edit menu's commands on the current page: undo and redo through the project editor's
-// history (the organ clipboard joins them later).
+// history, lock and unlock, and the enabling of the commands that need a selection.
 namespace atelion {
 
 class ProjectEditor;
 class TMainFrm;
+struct SelectionCommands;
 
 class EditCommands : private ProjectObserver
 {
@@ -22,6 +23,11 @@ public:
     void redo();
     // Undo is enabled while an older state exists, redo while a newer one does.
     void updateEnabling();
+    // 锁定 and 解锁: set the lock value a group takes, then lock the selection.
+    void setLock(bool value);
+    // Cut, Copy, Multiple copy, Lock, Unlock, Send to back and the alignment bar follow the
+    // active editor's selection.
+    void selectionChanged(const SelectionCommands &commands);
 
 private:
     void pageChanged(int page, unsigned flags) override;

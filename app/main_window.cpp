@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_keyField = new QLineEdit(this);
     m_keyField->setObjectName(QStringLiteral("Clr"));
     m_keyField->hide();
+    m_keyField->installEventFilter(this);
 
     m_files = std::make_unique<FileCommands>(*this);
     m_pages = std::make_unique<PageCommands>(*this);
@@ -379,6 +381,19 @@ void TMainFrm::notAvailable(const QString &caption)
 {
     setStatusText(0, QLatin1Char(' ') + withoutAccelerator(caption) +
                          uiText(": 此功能尚未提供", ": not available yet"));
+}
+
+// What reaches the hidden key field goes to the active page editor.
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == m_keyField && key) {
+        if (TStructureP *editor = activeEditor()) {
+            QCoreApplication::sendEvent(editor, event);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "app/page_commands.h"
 
+#include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/new_page_dialog.h"
@@ -150,6 +151,10 @@ TStructureP *PageCommands::openEditor(int page)
     QObject::connect(editor, &TStructureP::pointerMoved, &m_frame, [this](int x, int y) {
         m_frame.setStatusText(3, QStringLiteral(" X: %1  Y: %2").arg(x).arg(y));
     });
+    QObject::connect(editor, &TStructureP::selectionDescribed, &m_frame,
+                     [this](const QString &text) { m_frame.setStatusText(0, text); });
+    QObject::connect(editor, &TStructureP::selectionCommandsChanged, &m_frame,
+                     [this](const SelectionCommands &c) { m_frame.edit().selectionChanged(c); });
     const auto later = [this](const char *zh, const char *en) {
         return [this, zh, en] { m_frame.notAvailable(uiText(zh, en)); };
     };
@@ -160,6 +165,8 @@ TStructureP *PageCommands::openEditor(int page)
                      later("寄存器查找", "Register Search"));
     QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
                      later("批量修改", "Bulk changes"));
+    QObject::connect(editor, &TStructureP::multipleCopyRequested, &m_frame,
+                     later("多重复制", "Multiple copy"));
     window->adjustSize();
     window->show();
     mdi->setActiveSubWindow(window);

@@ -32,8 +32,8 @@ ViewCommands::ViewCommands(TMainFrm &frame) : m_frame(frame)
     f.bind("Style1Item", [this] { setToolButtonStyle(Qt::ToolButtonIconOnly); });
     f.bind("Style2Item", [this] { setToolButtonStyle(Qt::ToolButtonTextUnderIcon); });
     f.bind("Style3Item", [this] { setToolButtonStyle(Qt::ToolButtonTextBesideIcon); });
-    f.bind("BitOffButton", [this] { m_frame.state().bitDisplayOn = false; });
-    f.bind("BitOnButton", [this] { m_frame.state().bitDisplayOn = true; });
+    f.bind("BitOffButton", [this] { setBitDisplay(false); });
+    f.bind("BitOnButton", [this] { setBitDisplay(true); });
     f.bind("CascadeItem", [this] { m_frame.mdiArea()->cascadeSubWindows(); });
     f.bind("TileHorzItem", [this] { tileEditors(Qt::Horizontal); });
     f.bind("TileVertItem", [this] { tileEditors(Qt::Vertical); });
@@ -100,8 +100,20 @@ void ViewCommands::setFontOptimisation(bool on)
     m_frame.config().fontOptimisation = on;
     m_frame.state().fontOptimisation = on;
     m_frame.action("N23")->setChecked(on);
-    if (TStructureP *editor = m_frame.activeEditor()) {
-        const WaitCursor wait;
+    refreshEditors();
+}
+
+void ViewCommands::setBitDisplay(bool on)
+{
+    m_frame.state().bitDisplayOn = on;
+    refreshEditors();
+}
+
+// Every open page shows the same display choices.
+void ViewCommands::refreshEditors()
+{
+    const WaitCursor wait;
+    for (TStructureP *editor : m_frame.editors()) {
         editor->PageRefresh();
     }
 }
@@ -166,6 +178,7 @@ void ViewCommands::retranslateComposedTexts()
 {
     for (TStructureP *editor : m_frame.editors()) {
         editor->retranslate();
+        editor->PageRefresh(); // organ texts come in the interface language
     }
     m_frame.clearStatusReady();
     m_frame.params().retranslateStatus();

@@ -17,6 +17,8 @@ public:
     explicit ViewCommands(TMainFrm &frame);
 
     void setGridShown(bool shown);
+    // 位元件表示 OFF / ON: lamps and bit switches drawn in that state.
+    void setBitDisplay(bool on);
     void setFontOptimisation(bool on);
     void setLanguage(Language language);
     void tileEditors(Qt::Orientation orientation);
@@ -26,6 +28,7 @@ public:
     void updateBarCheckMarks();
 
 private:
+    void refreshEditors();
     void setToolButtonStyle(Qt::ToolButtonStyle style);
     void bindBarToggle(const char *item, const std::initializer_list<const char *> &bars);
     void retranslateComposedTexts();

@@ -34,6 +34,8 @@ struct EditorState
     std::vector<int> GroupSelection;
     std::vector<int> PickList;
     int GroupReference = -1;
+    // The value the main window's Lock and Unlock commands last set; a group takes it.
+    bool lockValue = false;
     // Set by the main window: the property dialogs (null until there are any) and the picture
     // library of the open project (null when none is attached).
     OrganDialogHost *dialogs = nullptr;

@@ -1,0 +1,73 @@
+#include "editor/page_shapes.h"
+
+#include "organs/organ_geometry.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace atelion {
+
+OrganPreview::OrganPreview(int slot, QWidget *parent) : QWidget(parent), m_slot(slot)
+{
+    setObjectName(QStringLiteral("NImage%1").arg(slot));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::SizeAllCursor);
+    setMouseTracking(true);
+}
+
+void OrganPreview::setImage(QImage image)
+{
+    m_image = std::move(image);
+    update();
+}
+
+void OrganPreview::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_image, event->rect());
+}
+
+DottedFrame::DottedFrame(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setMouseTracking(true);
+}
+
+void DottedFrame::setOutlineVisible(bool visible)
+{
+    m_outline = visible;
+    update();
+}
+
+void DottedFrame::paintEvent(QPaintEvent *)
+{
+    if (!m_outline || width() < 1 || height() < 1) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+SquareShape::SquareShape(QWidget *parent) : QWidget(parent), m_fill(Qt::darkBlue)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kHandleSize, kHandleSize);
+    hide();
+}
+
+void SquareShape::setFill(const QColor &fill)
+{
+    if (fill != m_fill) {
+        m_fill = fill;
+        update();
+    }
+}
+
+void SquareShape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_fill);
+}
+
+} // namespace atelion
