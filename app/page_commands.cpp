@@ -319,11 +319,14 @@ void PageCommands::treeNodeClicked(QTreeWidgetItem *item)
     LookupFrmShow(item->text(0), -1);
 }
 
-void PageCommands::LookupFrmShow(const QString &caption, int /*slot*/)
+void PageCommands::LookupFrmShow(const QString &caption, int slot)
 {
     if (TStructureP *editor = findEditor(caption)) {
         m_frame.mdiArea()->setActiveSubWindow(subWindowOf(editor));
         editor->deselectAll();
+        if (slot >= 0) {
+            editor->showFound(slot);
+        }
         return;
     }
     const int page = pageOfText(caption);

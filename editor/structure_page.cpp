@@ -244,10 +244,8 @@ void TStructureP::OrganEstablish(int slot)
         preview->installEventFilter(this);
         for (int corner = 0; corner < kMarkerCorners; ++corner) {
             auto *marker = new SquareShape(this);
-            marker->setObjectName(QStringLiteral("OPd%1%2")
-                                      .arg(slot, 2, 16, QLatin1Char('0'))
-                                      .toUpper()
-                                      .arg(corner));
+            const QString hex = QString::number(slot, 16).toUpper().rightJustified(2, u'0');
+            marker->setObjectName(QStringLiteral("OPd") + hex + QString::number(corner));
             marker->setProperty("organControl", true);
             m_markers[slot][corner] = marker;
         }

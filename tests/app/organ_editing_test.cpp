@@ -1,0 +1,365 @@
+// The page editor driven as a user drives it: mouse and keys on a real editor window, checked
+// against the page record and the undo history.
+#include "tests/app/ui_fixture.h"
+
+#include "editor/page_canvas.h"
+#include "editor/page_shapes.h"
+#include "editor/structure_page.h"
+#include "organs/organ_catalogue.h"
+#include "organs/organ_geometry.h"
+#include "organs/organ_types.h"
+#include "organs/ui/organ_dialog_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <vector>
+
+namespace atelion::test {
+namespace {
+
+constexpr int kPage = 2;
+
+// Records the dialogs the editor opens; "OK" changes the front colour in one scope.
+class FakeDialogs : public OrganDialogHost
+{
+public:
+    explicit FakeDialogs(ProjectEditor &project) : m_project(project) {}
+    bool editOrgan(QWidget *, int page, int slot) override
+    {
+        opened.push_back(slot);
+        if (!accept) {
+            return false;
+        }
+        PageEdit edit = m_project.editPage(page);
+        edit.store().set(page, col::OrganFrontCol, slot, std::uint32_t{0x123456});
+        edit.commit(page_change::Organs);
+        return true;
+    }
+    std::vector<int> opened;
+    bool accept = false;
+
+private:
+    ProjectEditor &m_project;
+};
+
+class OrganEditingTest : public UiFixture
+{
+protected:
+    // A new project whose page 2 (240 x 320) is open in the active editor.
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        window->files().FileNew();
+        changePage(kPage, [](PageStore &s) {
+            s.InitPage(kPage, "Edit");
+            s.setText(kPage, col::PageAttr, attr::OwnSize, "Y");
+            s.setText(kPage, col::PageAttr, attr::OwnWidth, "240");
+            s.setText(kPage, col::PageAttr, attr::OwnHeight, "320");
+        });
+        openPage();
+        dialogs = std::make_unique<FakeDialogs>(window->project());
+        window->state().dialogs = dialogs.get();
+    }
+    void TearDown() override
+    {
+        window->state().dialogs = nullptr;
+        UiFixture::TearDown();
+    }
+
+    void openPage()
+    {
+        window->state().CurrentPage = kPage;
+        window->pages().PageCountRefresh();
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(editor()->pageNumber(), kPage);
+    }
+
+    TStructureP *editor() const { return window->activeEditor(); }
+    const PageStore &store() const { return window->store(); }
+    OrganRect rect(int slot) const { return organRect(store(), kPage, slot); }
+    std::vector<std::uint8_t> record() const
+    {
+        const auto r = store().record(kPage);
+        return {r.begin(), r.end()};
+    }
+
+    // Chooses the tool and clicks the page at page pixel (x, y); returns the selected slot.
+    int place(int type, int x, int y)
+    {
+        window->state().OrganTool = type;
+        QTest::mouseClick(editor()->canvas(), Qt::LeftButton, {}, QPoint(x, y));
+        return window->state().SelectedSlot;
+    }
+
+    QWidget *control(const QString &name) const { return editor()->findChild<QWidget *>(name); }
+    QWidget *handle(Handle h) const
+    {
+        return control(QStringLiteral("Shape%1").arg(static_cast<int>(h) + 2));
+    }
+
+    // Presses the widget at `from` (its own coordinates), moves by `by` and releases.
+    static void drag(QWidget *w, QPoint from, QPoint by)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w, from + by);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, from + by);
+    }
+
+    bool undo() { return window->project().undo(kPage); }
+
+    std::unique_ptr<FakeDialogs> dialogs;
+};
+
+TEST_F(OrganEditingTest, placementWritesTheTypeAtTheClickAndOpensTheDialog)
+{
+    const int slot = place(organ::Register, 40, 50);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(store().organType(kPage, slot), organ::Register);
+    EXPECT_EQ(rect(slot), (OrganRect{45, 55, 60, 26}));
+    EXPECT_EQ(window->state().OrganTool, 0);
+    EXPECT_EQ(dialogs->opened, std::vector<int>{0});
+    // Controls under their runtime names, the selection frame on the organ.
+    ASSERT_NE(control(QStringLiteral("NImage0")), nullptr);
+    EXPECT_EQ(control(QStringLiteral("NImage0"))->geometry(), QRect(45, 55, 60, 26));
+    EXPECT_NE(control(QStringLiteral("OPd003")), nullptr);
+    EXPECT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
+    EXPECT_EQ(control(QStringLiteral("Shape1"))->geometry(), QRect(45, 55, 60, 26));
+    EXPECT_TRUE(handle(Handle::BottomRight)->isVisible());
+    EXPECT_EQ(window->statusText(0),
+              QStringLiteral(" ") + QString::fromUtf8(organTypeName(organ::Register,
+                                                                    Language::Chinese).data()) +
+                  QStringLiteral(" at[40,50] W:60  H:26"));
+    EXPECT_TRUE(window->action("EditCutItem")->isEnabled());
+    EXPECT_TRUE(window->action("LockItem")->isEnabled());
+    EXPECT_FALSE(window->action("UnlockItem")->isEnabled());
+}
+
+TEST_F(OrganEditingTest, slotSeventeenHasItsPreviewAndFourMarkers)
+{
+    changePage(kPage, [](PageStore &s) {
+        writeInitialValues(s, kPage, 17, organ::Lamp, {20, 20}, {20, 20});
+    });
+    EXPECT_NE(control(QStringLiteral("NImage17")), nullptr);
+    for (const char *name : {"OPd110", "OPd111", "OPd112", "OPd113"}) {
+        ASSERT_NE(control(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_FALSE(control(QString::fromLatin1(name))->isVisible());
+    }
+}
+
+TEST_F(OrganEditingTest, placementAndDialogAreTwoUndoSteps)
+{
+    dialogs->accept = true;
+    const auto before = record();
+    const int slot = place(organ::Lamp, 10, 10);
+    EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), 0x123456u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(store().organType(kPage, slot), organ::Lamp);
+    EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), 0u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot)), nullptr);
+}
+
+TEST_F(OrganEditingTest, aRegisterClickedNearTheRightEdgeJumpsToTheLeft)
+{
+    struct Case
+    {
+        int pageX;
+        int left;
+    };
+    for (const Case c : {Case{230, 235}, Case{236, 6}}) {
+        const int slot = place(organ::Register, c.pageX, 40);
+        EXPECT_EQ(store().get(kPage, col::OrganLeft, slot), c.left) << c.pageX;
+    }
+}
+
+TEST_F(OrganEditingTest, placementWithoutAFreeSlotIsRefused)
+{
+    struct Case
+    {
+        const char *what;
+        int firstFull, lastFull, type;
+    };
+    const Case cases[] = {{"the 201st organ", 0, 199, organ::Text},
+                          {"a dynamic text with 135..199 full", 135, 199, organ::DynamicText}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        changePage(kPage, [&](PageStore &s) {
+            for (int slot = 0; slot < kSlotCount; ++slot) {
+                const bool full = slot >= c.firstFull && slot <= c.lastFull;
+                s.set(kPage, col::OrganType, slot, std::uint8_t(full ? organ::Lamp : 0));
+                s.set(kPage, col::OrganWidth, slot, std::uint16_t{10});
+                s.set(kPage, col::OrganHeight, slot, std::uint16_t{10});
+            }
+        });
+        messages.clear();
+        const auto before = record();
+        place(c.type, 100, 100);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("不再有这种类型的部件 ！"));
+        EXPECT_EQ(record(), before);
+        EXPECT_EQ(window->state().OrganTool, 0);
+        EXPECT_TRUE(dialogs->opened.empty());
+    }
+}
+
+TEST_F(OrganEditingTest, dragStopsAtTheLeftEdgeAndTheArrowKeyReachesZero)
+{
+    const int slot = place(organ::Register, 50, 50);
+    const auto placed = record();
+    drag(control(QStringLiteral("NImage%1").arg(slot)), {5, 5}, {-200, 7});
+    EXPECT_EQ(rect(slot).left, 6);
+    EXPECT_EQ(rect(slot).top, 62);
+    EXPECT_EQ(control(QStringLiteral("Shape1"))->pos(), QPoint(6, 62));
+    QTest::keyClick(editor(), Qt::Key_Left);
+    EXPECT_EQ(rect(slot).left, 5); // the second step of the press is refused
+    QTest::keyClick(editor(), Qt::Key_Left);
+    EXPECT_EQ(rect(slot).left, 5);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(rect(slot).top, 64);
+    // Three gestures, three steps back to the placed organ.
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(rect(slot).left, 5);
+    EXPECT_EQ(rect(slot).top, 62);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(rect(slot).left, 6);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), placed);
+    EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot))->pos(), QPoint(55, 55));
+}
+
+TEST_F(OrganEditingTest, handlesResizeByTheirTable)
+{
+    struct Case
+    {
+        const char *what;
+        int type;
+        Handle handle;
+        QPoint by;
+        OrganRect expected; // from a 60 x 26 register at window (55, 55)
+    };
+    const Case cases[] = {
+        {"right handle to 17 pixels stores 16", organ::Register, Handle::Right, {-43, 0},
+         {55, 55, 16, 26}},
+        {"left handle gives an odd width", organ::Register, Handle::Left, {3, 0},
+         {58, 55, 57, 26}},
+        {"bottom-right rounds to even", organ::Register, Handle::BottomRight, {5, 5},
+         {55, 55, 64, 30}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = place(c.type, 50, 50);
+        const auto placed = record();
+        drag(handle(c.handle), {2, 2}, c.by);
+        EXPECT_EQ(rect(slot), c.expected);
+        EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot))->size(),
+                  QSize(c.expected.width, c.expected.height));
+        ASSERT_TRUE(undo());
+        EXPECT_EQ(record(), placed);
+        editor()->OrganDelete();
+    }
+}
+
+TEST_F(OrganEditingTest, aPictureAndALockedOrganAreNotResized)
+{
+    const int picture = place(organ::Picture, 20, 20);
+    drag(handle(Handle::Right), {2, 2}, {30, 0});
+    EXPECT_EQ(rect(picture).width, 16);
+
+    const int lamp = place(organ::Lamp, 100, 100);
+    editor()->lockSelection();
+    EXPECT_TRUE(window->action("UnlockItem")->isEnabled());
+    // Locked handles take the window colour instead of navy.
+    EXPECT_EQ(static_cast<SquareShape *>(handle(Handle::Right))->fill(),
+              editor()->palette().color(QPalette::Window));
+    drag(handle(Handle::Right), {2, 2}, {30, 0});
+    drag(control(QStringLiteral("NImage%1").arg(lamp)), {2, 2}, {30, 30});
+    EXPECT_EQ(rect(lamp), (OrganRect{105, 105, 20, 20}));
+    // The keys still move it.
+    QTest::keyClick(editor(), Qt::Key_Right);
+    EXPECT_EQ(rect(lamp).left, 107);
+}
+
+TEST_F(OrganEditingTest, aLineTurnsOverAndShowsTheOtherTwoHandles)
+{
+    const int slot = place(organ::Line, 50, 50); // 50 x 50 at window (55, 55)
+    EXPECT_TRUE(handle(Handle::BottomRight)->isVisible());
+    EXPECT_FALSE(handle(Handle::TopRight)->isVisible());
+    drag(handle(Handle::BottomRight), {2, 2}, {0, -70});
+    EXPECT_EQ(store().get(kPage, col::OrganOptionB, slot), 1);
+    EXPECT_TRUE(handle(Handle::TopRight)->isVisible());
+    EXPECT_TRUE(handle(Handle::BottomLeft)->isVisible());
+    EXPECT_FALSE(handle(Handle::BottomRight)->isVisible());
+}
+
+TEST_F(OrganEditingTest, deleteClearsOnlyTheTypeByte)
+{
+    const int slot = place(organ::Register, 30, 30);
+    const auto placed = record();
+    QTest::keyClick(editor(), Qt::Key_Delete);
+    EXPECT_EQ(store().organType(kPage, slot), 0);
+    EXPECT_EQ(rect(slot), (OrganRect{35, 35, 60, 26}));
+    EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot)), nullptr);
+    EXPECT_FALSE(window->action("EditCutItem")->isEnabled());
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), placed);
+    EXPECT_NE(control(QStringLiteral("NImage%1").arg(slot)), nullptr);
+}
+
+TEST_F(OrganEditingTest, geometryOutsideThePageIsRepairedWhenThePageOpens)
+{
+    const int page = 3;
+    changePage(page, [&](PageStore &s) {
+        s.InitPage(page, "Broken");
+        s.set(page, col::OrganType, 4, std::uint8_t(organ::Lamp));
+        setOrganRect(s, page, 4, {1000, 20, 0, 5000});
+    });
+    window->state().CurrentPage = page;
+    window->pages().PageCountRefresh();
+    const Size size = editor()->pageSize();
+    EXPECT_EQ(organRect(store(), page, 4), (OrganRect{6, 20, 16, size.height}));
+    EXPECT_TRUE(window->project().modified());
+}
+
+TEST_F(OrganEditingTest, escapeLeavesPlacementWithoutAChange)
+{
+    const auto before = record();
+    window->state().OrganTool = organ::Trend;
+    QMouseEvent hover(QEvent::MouseMove, QPointF(30, 30), editor()->canvas()->mapToGlobal(QPointF(30, 30)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->canvas(), &hover);
+    EXPECT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
+    EXPECT_EQ(control(QStringLiteral("Shape1"))->geometry(), QRect(35, 35, 200, 100));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_EQ(window->state().OrganTool, 0);
+    EXPECT_FALSE(control(QStringLiteral("Shape1"))->isVisible());
+    EXPECT_EQ(record(), before);
+}
+
+TEST_F(OrganEditingTest, organMenuInBothLanguages)
+{
+    const int slot = place(organ::Register, 30, 30);
+    (void)slot;
+    auto *menu = editor()->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    const auto captions = [&] {
+        QStringList list;
+        for (QAction *a : menu->actions()) {
+            list << a->text();
+        }
+        return list;
+    };
+    EXPECT_EQ(captions(), (QStringList{"属性(&A)", "锁定(&L)", "移至底层(&M)", "剪切(&U)",
+                                       "复制(&C)", "删除(&D)", "多重复制(&I)..."}));
+    window->view().setLanguage(Language::English);
+    EXPECT_EQ(captions(), (QStringList{"Attribute(&A)", "Lock(&L)", "Move to the bottom(&M)",
+                                       "Shear(&S)", "Copy(&C)", "Delete(&D)",
+                                       "Multiple copy(&I)..."}));
+}
+
+} // namespace
+} // namespace atelion::test
