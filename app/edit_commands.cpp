@@ -22,6 +22,15 @@ EditCommands::EditCommands(TMainFrm &frame) : m_frame(frame)
     m_frame.bind("RedoItem", [this] { redo(); });
     m_frame.bind("LockItem", [this] { setLock(true); });
     m_frame.bind("UnlockItem", [this] { setLock(false); });
+    // The alignment bar's buttons in mode order 1..9.
+    for (int mode = 1; const char *name : kAlignmentCommands) {
+        m_frame.bind(name, [this, mode] {
+            if (TStructureP *editor = m_frame.activeEditor()) {
+                editor->AlignComponent(mode);
+            }
+        });
+        ++mode;
+    }
     m_frame.project().addObserver(this);
 }
 

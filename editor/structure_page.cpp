@@ -222,7 +222,13 @@ void TStructureP::syncWithRecord(bool redrawAll)
         }
     } while (m_resync);
     m_syncing = false;
-    if (m_opened && m_state.SelectedSlot >= 0 && m_state.CurrentPage == m_page) {
+    if (!m_opened || m_state.CurrentPage != m_page) {
+        return;
+    }
+    // The selection follows its organ; a group keeps its frame and its markers follow.
+    if (groupShown()) {
+        placeMarkers();
+    } else if (m_frame->isVisible() && m_state.SelectedSlot >= 0) {
         if (m_previews[m_state.SelectedSlot]) {
             selectOrgan(m_state.SelectedSlot);
         } else {

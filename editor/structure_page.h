@@ -94,6 +94,13 @@ public:
     void Panel1DblClick();
     // One arrow-key press: two 1-pixel steps, one undo step.
     void arrowKey(int dx, int dy);
+    // Group selection: the organs inside a band, the picks, a pasted group (from PickList).
+    void selectInside(const QRect &band);
+    void pickOrgan(int slot);
+    void WholePasteFinish();
+    // AlignComponent: the group's members to its first member, mode 1..9; one undo step.
+    void AlignComponent(int mode);
+    bool groupShown() const;
     // F12: the selected preview starts showing its slot and page as a hint.
     void showHint();
     // The page menu's Paste follows the main window's Paste.
@@ -120,8 +127,6 @@ signals:
     void copyRequested();
     void sendToBackRequested();
     void multipleCopyRequested();
-    // The rubber band was released over this rectangle (window coordinates).
-    void rubberBandReleased(const QRect &band);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,7 +136,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    enum class Gesture { None, Move, Resize, RubberBand };
+    enum class Gesture { None, Move, Resize, RubberBand, GroupMove };
 
     TStructureP(ProjectEditor &project, EditorState &state, int page, Size size, QWidget *parent);
     void pageChanged(int page, unsigned flags) override;
@@ -164,6 +169,10 @@ private:
     void dragTo(QPoint at);
     void resizeTo(QPoint at);
     void finishRubberBand();
+    bool groupFrameEvent(QEvent *event);
+    void showGroup(const std::vector<int> &members);
+    void placeMarkers();
+    void dragGroupTo(QPoint at);
     void showPlacementFrame(QPoint at);
     void organContextMenu(QPoint globalPos);
     int slotAt(QObject *watched) const;
@@ -192,6 +201,7 @@ private:
     QPoint m_anchor;
     OrganRect m_startRect;
     int m_handle = 0;
+    int m_shownReference = -1; // the reference whose markers are red
     QPoint m_handleAnchor; // where the handle was pressed, in its own coordinates
     std::optional<PageEdit> m_edit;
 

@@ -6,6 +6,7 @@
 #include "editor/page_canvas.h"
 #include "editor/page_shapes.h"
 #include "organs/organ_catalogue.h"
+#include "organs/organ_group.h"
 #include "organs/organ_placement.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace atelion {
 namespace {
@@ -51,6 +53,9 @@ bool TStructureP::eventFilter(QObject *watched, QEvent *event)
     auto *control = static_cast<QWidget *>(watched);
     if (watched == m_frame || qobject_cast<OrganPreview *>(watched)) {
         return organEvent(control, slotAt(watched), event);
+    }
+    if (watched == m_groupFrame) {
+        return groupFrameEvent(event);
     }
     const auto handle = std::find(m_handles.begin(), m_handles.end(), watched);
     if (handle != m_handles.end()) {
@@ -158,7 +163,10 @@ bool TStructureP::canvasEvent(QEvent *event)
         if (m_state.OrganTool != 0) {
             showPlacementFrame(at);
         } else if (m_gesture == Gesture::RubberBand) {
-            m_groupFrame->setGeometry(QRect(m_anchor, at).normalized());
+            // Width and height are the pointer's distance from the press point.
+            m_groupFrame->setGeometry(std::min(m_anchor.x(), at.x()), std::min(m_anchor.y(), at.y()),
+                                      std::abs(at.x() - m_anchor.x()),
+                                      std::abs(at.y() - m_anchor.y()));
         }
         return false; // the canvas reports the pointer itself
     }
@@ -241,8 +249,7 @@ void TStructureP::resizeTo(QPoint at)
     OrganPitchOn(r.left, r.top, r.height, r.width);
 }
 
-// On release the band's corner is kept inside the canvas; what it encloses becomes a group once
-// group editing exists, until then the band only clears the selection.
+// On release the band's corner is kept inside the canvas and what it encloses becomes the group.
 void TStructureP::finishRubberBand()
 {
     m_gesture = Gesture::None;
@@ -254,8 +261,7 @@ void TStructureP::finishRubberBand()
     for (SquareShape *handle : m_handles) {
         handle->hide();
     }
-    HidePanel1TShape();
-    emit rubberBandReleased(band);
+    selectInside(band);
 }
 
 void TStructureP::showPlacementFrame(QPoint at)
@@ -305,11 +311,25 @@ void TStructureP::organContextMenu(QPoint globalPos)
 void TStructureP::arrowKey(int dx, int dy)
 {
     const int slot = m_state.SelectedSlot;
-    if (m_groupFrame->isVisible() || !preview(slot)) {
-        return; // a group moves with group editing
-    }
     PageEdit edit = m_project.editPage(m_page);
     PageStore &store = edit.store();
+    if (groupShown()) {
+        for (int step = 0; step < 2; ++step) {
+            const QRect f = m_groupFrame->geometry();
+            if (!groupStepAllowed({f.x(), f.y(), f.width(), f.height()}, dx, dy, m_size)) {
+                break;
+            }
+            moveGroup(store, m_page, m_state.GroupSelection, dx, dy);
+            m_groupFrame->move(f.x() + dx, f.y() + dy);
+        }
+        if (edit.changed()) {
+            edit.commit(page_change::Organs);
+        }
+        return;
+    }
+    if (!preview(slot)) {
+        return;
+    }
     for (int step = 0; step < 2; ++step) {
         OrganRect r = organRect(store, m_page, slot);
         if (!keyStepAllowed(r, dx, dy, m_size)) {

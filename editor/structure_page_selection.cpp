@@ -31,7 +31,7 @@ bool shiftAlone()
 bool TStructureP::hasSelection() const
 {
     return (m_state.SelectedSlot >= 0 && preview(m_state.SelectedSlot) && m_frame->isVisible()) ||
-           m_groupFrame->isVisible();
+           groupShown();
 }
 
 bool TStructureP::locked(int slot) const
@@ -59,14 +59,7 @@ void TStructureP::pressOrgan(int slot)
     }
     m_state.SelectedSlot = slot;
     if (shiftAlone()) {
-        // Shift+click collects organs for a group; the group display comes with group editing.
-        auto &picks = m_state.PickList;
-        const auto found = std::find(picks.begin(), picks.end(), slot);
-        if (found == picks.end()) {
-            picks.push_back(slot);
-        } else {
-            picks.erase(found);
-        }
+        pickOrgan(slot);
         return;
     }
     selectOrgan(slot);
@@ -175,6 +168,7 @@ void TStructureP::HidePanel1TShape()
     if (m_gesture != Gesture::RubberBand) {
         m_groupFrame->hide();
         m_state.GroupSelection.clear();
+        m_state.GroupReference = -1;
     }
     m_state.PickList.clear();
     for (const auto &markers : m_markers) {
@@ -201,7 +195,7 @@ void TStructureP::deselectAll()
 void TStructureP::OrganDelete()
 {
     std::vector<int> members = m_state.GroupSelection;
-    if (!m_groupFrame->isVisible()) {
+    if (!groupShown()) {
         members = {m_state.SelectedSlot};
     }
     PageEdit edit = m_project.editPage(m_page);
@@ -220,7 +214,7 @@ void TStructureP::lockSelection()
 {
     PageEdit edit = m_project.editPage(m_page);
     PageStore &store = edit.store();
-    if (m_groupFrame->isVisible()) {
+    if (groupShown()) {
         for (int slot : m_state.GroupSelection) {
             store.set(m_page, col::OrganLocked, slot, std::uint8_t{m_state.lockValue});
         }

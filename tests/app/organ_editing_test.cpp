@@ -361,5 +361,116 @@ TEST_F(OrganEditingTest, organMenuInBothLanguages)
                                        "Multiple copy(&I)..."}));
 }
 
+class GroupEditingTest : public OrganEditingTest
+{
+protected:
+    void SetUp() override
+    {
+        OrganEditingTest::SetUp();
+        changePage(kPage, [](PageStore &s) {
+            for (const auto &[slot, r] : {std::pair{9, OrganRect{20, 20, 10, 10}},
+                                          std::pair{2, OrganRect{40, 20, 30, 10}},
+                                          std::pair{5, OrganRect{80, 40, 10, 20}}}) {
+                s.set(kPage, col::OrganType, slot, std::uint8_t(organ::Lamp));
+                setOrganRect(s, kPage, slot, r);
+            }
+        });
+    }
+    QWidget *groupFrame() const { return control(QStringLiteral("AreaChecked")); }
+    void band(QPoint from, QPoint to) // page pixels
+    {
+        QTest::mousePress(editor()->canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(editor()->canvas(), to);
+        QTest::mouseRelease(editor()->canvas(), Qt::LeftButton, {}, to);
+    }
+    QColor markerFill(int slot, int corner) const
+    {
+        const QString name = QStringLiteral("OPd%1%2")
+                                 .arg(QString::number(slot, 16).toUpper().rightJustified(2, u'0'))
+                                 .arg(corner);
+        return static_cast<SquareShape *>(control(name))->fill();
+    }
+};
+
+TEST_F(GroupEditingTest, aBandTakesTheOrgansInsideWithTheLowestSlotAsReference)
+{
+    band({5, 5}, {100, 80});
+    ASSERT_TRUE(groupFrame()->isVisible());
+    EXPECT_EQ(window->state().GroupSelection, (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ(window->state().GroupReference, 2);
+    EXPECT_EQ(groupFrame()->property("tag").toInt(), 3);
+    EXPECT_EQ(groupFrame()->property("hint").toString(), QStringLiteral("020509"));
+    EXPECT_EQ(groupFrame()->geometry(), QRect(20, 20, 70, 40));
+    EXPECT_EQ(markerFill(2, 3), QColor(Qt::red));
+    EXPECT_EQ(markerFill(9, 0), QColor(Qt::white));
+    EXPECT_TRUE(window->action("AlignLeftButton")->isEnabled());
+    // A band that ends on an organ's right edge leaves it out.
+    band({5, 5}, {65, 80}); // window x 70 is slot 2's right edge
+    EXPECT_EQ(window->state().GroupSelection, (std::vector<int>{9}));
+}
+
+TEST_F(GroupEditingTest, shiftPicksKeepTheirOrder)
+{
+    for (int slot : {9, 2, 5}) {
+        QTest::mouseClick(editor()->preview(slot), Qt::LeftButton, Qt::ShiftModifier, {2, 2});
+    }
+    EXPECT_EQ(window->state().GroupSelection, (std::vector<int>{9, 2, 5}));
+    EXPECT_EQ(window->state().GroupReference, 9);
+    // Picking one again takes it out.
+    QTest::mouseClick(editor()->preview(2), Qt::LeftButton, Qt::ShiftModifier, {2, 2});
+    EXPECT_EQ(window->state().GroupSelection, (std::vector<int>{9, 5}));
+    // A plain click ends the group.
+    QTest::mouseClick(editor()->preview(2), Qt::LeftButton, {}, {2, 2});
+    EXPECT_FALSE(groupFrame()->isVisible());
+    EXPECT_TRUE(window->state().GroupSelection.empty());
+}
+
+TEST_F(GroupEditingTest, theGroupMovesWholeWithALockedMemberAndEachGestureIsOneStep)
+{
+    changePage(kPage, [](PageStore &s) { s.set(kPage, col::OrganLocked, 5, std::uint8_t{1}); });
+    band({5, 5}, {100, 80});
+    const auto before = record();
+    drag(groupFrame(), {3, 3}, {10, 4});
+    EXPECT_EQ(rect(9), (OrganRect{30, 24, 10, 10}));
+    EXPECT_EQ(rect(5), (OrganRect{90, 44, 10, 20}));
+    EXPECT_EQ(editor()->preview(5)->pos(), QPoint(90, 44));
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_EQ(rect(2).top, 22);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(rect(2).top, 24);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), before);
+}
+
+TEST_F(GroupEditingTest, alignmentFromTheToolbarIsOneStep)
+{
+    band({5, 5}, {100, 80});
+    const auto before = record();
+    window->action("AlignTopButton")->trigger();
+    EXPECT_EQ(rect(5).top, 20);
+    EXPECT_EQ(editor()->preview(5)->y(), 20);
+    window->action("SameWidthButton")->trigger();
+    EXPECT_EQ(rect(9).width, 30);
+    EXPECT_EQ(editor()->preview(9)->width(), 30);
+    ASSERT_TRUE(undo());
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), before);
+}
+
+TEST_F(GroupEditingTest, deleteAndLockActOnTheWholeGroup)
+{
+    band({5, 5}, {100, 80});
+    window->action("LockItem")->trigger();
+    for (int slot : {2, 5, 9}) {
+        EXPECT_EQ(store().get(kPage, col::OrganLocked, slot), 1) << slot;
+    }
+    band({5, 5}, {100, 80});
+    QTest::keyClick(editor(), Qt::Key_Delete);
+    for (int slot : {2, 5, 9}) {
+        EXPECT_EQ(store().organType(kPage, slot), 0) << slot;
+        EXPECT_EQ(editor()->preview(slot), nullptr);
+    }
+}
+
 } // namespace
 } // namespace atelion::test
