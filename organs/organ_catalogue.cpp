@@ -186,6 +186,8 @@ constexpr OrganTypeRow kOrganCatalogue[] = {
     // The sixteen types the editor creates, in code order.
     {.code = organ::Text, .creatable = true, .zh = "文本", .en = "Text",
      .defaultSize = kTextOrganSizes[1], // by the default font: defaultOrganSize
+     // The bit that switches between its two texts (when OrganOptionB says so).
+     .operand = OperandKind::Bit, .operandField = OperandField::OperandByte,
      .dialog = DialogFamily::Text, .preview = PreviewKind::TextAndRegister,
      .encoding = Encoding::Record, .initialValues = kText,
      .tool = {"OrganTextItem", "文本(&T)", "文", ToolMenu::Organ, 0}},

@@ -194,6 +194,7 @@ TEST(OrganCatalogue, operandKindAndPlaceByType)
     using O = OperandKind;
     using F = OperandField;
     const std::map<int, std::pair<O, F>> expected{
+        {1, {O::Bit, F::OperandByte}},
         {2, {O::Word, F::OperandByteFormat}},
         {3, {O::Bit, F::OperandByte}},
         {4, {O::Word, F::OperandByte}},
