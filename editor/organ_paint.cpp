@@ -120,6 +120,15 @@ void rectangle(QPainter &painter, int left, int top, int right, int bottom)
         painter.fillRect(left, top, right - left, bottom - top, painter.brush());
         return;
     }
+    if (painter.pen().style() != Qt::SolidLine) {
+        // Each edge starts its dots at the top-left corner, as the platform's dotted frames do.
+        painter.fillRect(left, top, right - left, bottom - top, painter.brush());
+        line(painter, {left, top}, {right, top});
+        line(painter, {left, top}, {left, bottom});
+        line(painter, {left, bottom - 1}, {right, bottom - 1});
+        line(painter, {right - 1, top}, {right - 1, bottom});
+        return;
+    }
     painter.drawRect(left, top, right - left - 1, bottom - top - 1);
 }
 

@@ -14,10 +14,15 @@ namespace {
 
 // By the low byte of OrganFormat; values past the table fill solid like 0 and 1.
 constexpr std::array<Qt::BrushStyle, 8> kBarPatterns{
-    Qt::SolidPattern, Qt::SolidPattern,    Qt::HorPattern, Qt::VerPattern,
-    Qt::FDiagPattern, // diagonal falling to the right
-    Qt::BDiagPattern, // diagonal rising to the right
-    Qt::CrossPattern, Qt::DiagCrossPattern};
+    Qt::SolidPattern,    // 0 solid
+    Qt::SolidPattern,    // 1 solid as well
+    Qt::HorPattern,      // 2 horizontal hatch
+    Qt::VerPattern,      // 3 vertical hatch
+    Qt::FDiagPattern,    // 4 diagonal hatch falling to the right
+    Qt::BDiagPattern,    // 5 diagonal hatch rising to the right
+    Qt::CrossPattern,    // 6 cross hatch
+    Qt::DiagCrossPattern // 7 diagonal cross hatch
+};
 
 enum BarDirection : int { Up = 0, Down = 1, Right = 2, Left = 3 };
 
