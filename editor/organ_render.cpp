@@ -15,10 +15,10 @@ using namespace preview;
 
 namespace preview {
 
-QImage blankPreview(const PreviewSlot &organ)
+QImage blankPreview(const PreviewSlot &organ, std::uint32_t colour)
 {
     QImage image(organ.width, organ.height, QImage::Format_RGB32);
-    image.fill(colourFromStore(kWhite)); // every drawing covers it; this keeps strays defined
+    image.fill(colourFromStore(colour));
     return image;
 }
 

@@ -6,7 +6,8 @@
 #include <QSize>
 
 // The image of one organ as the editor shows it, drawn from its slot of a page record. Used by
-// the page editor, the page renderer and the tools' previews; needs no window.
+// the page editor, the page renderer and the tools' previews; needs no window, only a
+// QGuiApplication (any platform, offscreen included).
 namespace atelion {
 
 class PageStore;

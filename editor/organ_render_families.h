@@ -24,8 +24,8 @@ struct PreviewSlot
     std::string_view text(TextColumn column) const { return store.text(page, column, slot); }
 };
 
-// A blank W x H preview to draw on.
-QImage blankPreview(const PreviewSlot &organ);
+// A W x H preview in one colour to draw on (a key colour, or a background).
+QImage blankPreview(const PreviewSlot &organ, std::uint32_t colour = 0xFFFFFF);
 // The GBK text as the preview font draws it.
 QString previewText(std::string_view gbk);
 

@@ -32,8 +32,7 @@ QImage LampRefresh(const PreviewSlot &organ, const OrganDisplay &display)
     const QColor outline = colourFromStore(on ? back : front);
     const QColor fill = colourFromStore(on ? front : back);
 
-    QImage image = blankPreview(organ);
-    image.fill(colourFromStore(key));
+    QImage image = blankPreview(organ, key);
     QPainter painter(&image);
     painter.setPen(outline);
     painter.setBrush(fill);

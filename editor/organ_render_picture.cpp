@@ -26,8 +26,7 @@ QImage toQImage(const RgbImage &picture)
 // The library's stand-in for a picture it does not list: a framed card with its text.
 QImage placeholder(const PreviewSlot &organ, const Message &text, const OrganDisplay &display)
 {
-    QImage image = blankPreview(organ);
-    image.fill(colourFromStore(kWhite));
+    QImage image = blankPreview(organ, kWhite);
     QPainter painter(&image);
     painter.setPen(colourFromStore(kBlack));
     painter.setBrush(Qt::NoBrush);

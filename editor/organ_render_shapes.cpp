@@ -134,8 +134,7 @@ QImage DrawPicture25Refresh(const PreviewSlot &organ)
     const std::uint32_t key = complement(front);
     const QColor colour = colourFromStore(front);
 
-    QImage image = blankPreview(organ);
-    image.fill(colourFromStore(key));
+    QImage image = blankPreview(organ, key);
     QPainter painter(&image);
     painter.setPen(colour);
     painter.setBrush(colour);

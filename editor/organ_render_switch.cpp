@@ -36,8 +36,9 @@ QImage BitManipulationRefresh(const PreviewSlot &organ, const OrganDisplay &disp
     const std::string_view text =
         on ? organ.text(languageTwo ? col::OrganShortText2 : col::OrganText2)
            : organ.text(languageTwo ? col::OrganShortText1 : col::OrganText1);
-    const QColor fill =
-        colourFromStore(on ? organ.get(col::OrganValueA) : organ.get(col::OrganBackCol));
+    const std::uint32_t fillColour =
+        on ? organ.get(col::OrganValueA) : organ.get(col::OrganBackCol);
+    const QColor fill = colourFromStore(fillColour);
     const bool invisible = organ.get(col::OrganOptionB) != 0;
     const QColor textColour = colourFromStore(invisible ? kInvisibleTextGrey
                                               : on      ? organ.get(col::OrganValueB)
@@ -48,8 +49,7 @@ QImage BitManipulationRefresh(const PreviewSlot &organ, const OrganDisplay &disp
     const int w = organ.width;
     const int h = organ.height;
 
-    QImage image = blankPreview(organ);
-    image.fill(fill); // the gaps of a dotted outline show the fill
+    QImage image = blankPreview(organ, fillColour); // what the gaps of a dotted outline show
     QPainter painter(&image);
     // One pixel larger than the preview: only the top and left of an outline show.
     painter.setPen(invisible ? dottedPen(black) : QPen(Qt::NoPen));

@@ -78,8 +78,7 @@ QImage TrendRefresh(const PreviewSlot &organ, const OrganDisplay &display)
     }
     layout.plot = layout.bottom - layout.band;
 
-    QImage image = blankPreview(organ);
-    image.fill(back);
+    QImage image = blankPreview(organ, organ.get(col::OrganBackCol));
     QPainter painter(&image);
     if (labels) {
         drawTimeLabels(painter, organ, layout, display);
