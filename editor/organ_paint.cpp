@@ -235,9 +235,11 @@ QImage withTransparentKey(const QImage &image, std::uint32_t key)
 {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb keyPixel = colourFromStore(key).rgb();
-    for (int y = 0; y < out.height(); ++y) {
+    const int width = out.width();
+    const int height = out.height();
+    for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (row[x] == keyPixel) {
                 row[x] = 0;
             }
@@ -248,12 +250,14 @@ QImage withTransparentKey(const QImage &image, std::uint32_t key)
 
 void thinColours(QImage &image, std::uint32_t front, std::uint32_t back)
 {
-    RgbImage rgb{image.width(), image.height(), {}};
-    rgb.rgb.resize(static_cast<std::size_t>(rgb.width) * static_cast<std::size_t>(rgb.height) * 3);
+    const int width = image.width();
+    const int height = image.height();
+    RgbImage rgb{width, height, {}};
+    rgb.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     std::uint8_t *out = rgb.rgb.data();
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             *out++ = static_cast<std::uint8_t>(qRed(row[x]));
             *out++ = static_cast<std::uint8_t>(qGreen(row[x]));
             *out++ = static_cast<std::uint8_t>(qBlue(row[x]));
@@ -261,9 +265,9 @@ void thinColours(QImage &image, std::uint32_t front, std::uint32_t back)
     }
     pThinColor(rgb, front, back);
     const std::uint8_t *in = rgb.rgb.data();
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x, in += 3) {
+        for (int x = 0; x < width; ++x, in += 3) {
             row[x] = qRgb(in[0], in[1], in[2]);
         }
     }

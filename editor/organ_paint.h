@@ -68,7 +68,7 @@ std::uint32_t keyColourAvoiding(std::uint32_t wanted, std::initializer_list<std:
 // The picture with every pixel of `key` transparent.
 QImage withTransparentKey(const QImage &image, std::uint32_t key);
 
-// pThinColor on the preview: every pixel to the nearer of the two colours; size unchanged.
+// pThinColor on an RGB32 preview: every pixel to the nearer of the two colours; size unchanged.
 void thinColours(QImage &image, std::uint32_t front, std::uint32_t back);
 
 } // namespace atelion::preview
