@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/startup_hooks.h"
 #include "platform/file_io.h"
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
 {
     // A save beyond a file-size limit is then reported instead of ending the editor.
     atelion::ignoreFileSizeSignal();
+    if (atelion::isCommandLineVerb(argc, argv)) {
+        return atelion::runCommandLineVerb(argc, argv);
+    }
     QApplication app(argc, argv);
     atelion::setupApplication(app);
     atelion::TMainFrm window;

@@ -1,0 +1,74 @@
+// VirgateRefresh: a bar graph showing half its range in its fill pattern and direction.
+#include "editor/organ_paint.h"
+#include "editor/organ_render_constants.h"
+#include "editor/organ_render_families.h"
+#include "editor/page_background.h"
+
+#include <QPainter>
+
+#include <array>
+#include <optional>
+
+namespace atelion::preview {
+namespace {
+
+// By the low byte of OrganFormat; values past the table fill solid like 0 and 1.
+constexpr std::array<Qt::BrushStyle, 8> kBarPatterns{
+    Qt::SolidPattern,    // 0 solid
+    Qt::SolidPattern,    // 1 solid as well
+    Qt::HorPattern,      // 2 horizontal hatch
+    Qt::VerPattern,      // 3 vertical hatch
+    Qt::FDiagPattern,    // 4 diagonal hatch falling to the right
+    Qt::BDiagPattern,    // 5 diagonal hatch rising to the right
+    Qt::CrossPattern,    // 6 cross hatch
+    Qt::DiagCrossPattern // 7 diagonal cross hatch
+};
+
+enum BarDirection : int { Up = 0, Down = 1, Right = 2, Left = 3 };
+
+struct Box
+{
+    int left, top, right, bottom;
+};
+
+// The half of the bar that the sample value fills, or nothing for an unknown direction.
+std::optional<Box> sampleBar(int direction, int w, int h)
+{
+    switch (direction) {
+    case Up:
+        return Box{0, h / 2, w, h};
+    case Down:
+        return Box{0, 0, w, h / 2};
+    case Right:
+        return Box{0, 0, w / 2, h};
+    case Left:
+        return Box{w / 2, 0, w, h};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QImage VirgateRefresh(const PreviewSlot &organ)
+{
+    const std::uint16_t format = organ.get(col::OrganFormat);
+    const std::size_t pattern = format & 0xFF;
+    const Qt::BrushStyle style =
+        pattern < kBarPatterns.size() ? kBarPatterns[pattern] : Qt::SolidPattern;
+
+    QImage image = blankPreview(organ);
+    QPainter painter(&image);
+    painter.setPen(colourFromStore(kBlack));
+    painter.setBrush(colourFromStore(organ.get(col::OrganBackCol)));
+    rectangle(painter, 0, 0, organ.width, organ.height);
+    if (const std::optional<Box> bar = sampleBar(format >> 8, organ.width, organ.height)) {
+        // Hatch lines over the background; the gaps are left as they are.
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setBrush(QBrush(colourFromStore(organ.get(col::OrganFrontCol)), style));
+        rectangle(painter, bar->left, bar->top, bar->right, bar->bottom);
+    }
+    return image;
+}
+
+} // namespace atelion::preview
