@@ -226,6 +226,11 @@ GroupFrame groupFrameOf(const PageStore &store, int page, std::span<const int> m
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+Message noFreeSlotMessage()
+{
+    return {"不再有这种类型的部件 ！", "There is no longer such types of components!"};
+}
+
 std::uint8_t PageClipboard::organType(int slot) const
 {
     if (empty() || slot < 0 || slot >= kSlotCount) {

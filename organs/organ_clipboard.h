@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/message.h"
 #include "model/page_store.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ private:
     ClipboardTag m_tag;
     std::vector<std::uint8_t> m_record;
 };
+
+// "不再有这种类型的部件 ！": the page has no free slot for the organ's type.
+Message noFreeSlotMessage();
 
 // Paste1PcsOrgan: pastes the organ of clipboard slot `a` into the first free slot of `page` for
 // its type and returns that slot; nothing when the page has no free slot for the type (nothing
