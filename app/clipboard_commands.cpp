@@ -43,6 +43,16 @@ std::optional<std::vector<std::uint8_t>> readClipboardFile()
     return std::nullopt;
 }
 
+bool holdsOrgan(const PageStore &store, int page, int slot)
+{
+    return slot >= 0 && slot <= kMaxOrganSlot && store.organType(page, slot) != 0;
+}
+
+void askForASelection(TMainFrm &frame)
+{
+    frame.setStatusText(0, uiText(" 请先选择部件", " Select an organ first"));
+}
+
 QString clipboardText()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
@@ -91,9 +101,8 @@ std::vector<int> ClipboardCommands::groupMembers(int page) const
 {
     const std::vector<int> &group = m_frame.state().GroupSelection;
     std::vector<int> organs;
-    std::copy_if(group.begin(), group.end(), std::back_inserter(organs), [&](int slot) {
-        return slot >= 0 && slot <= kMaxOrganSlot && m_frame.store().organType(page, slot) != 0;
-    });
+    std::copy_if(group.begin(), group.end(), std::back_inserter(organs),
+                 [&](int slot) { return holdsOrgan(m_frame.store(), page, slot); });
     return organs;
 }
 
@@ -101,8 +110,7 @@ std::vector<int> ClipboardCommands::selection(int page) const
 {
     std::vector<int> organs = groupMembers(page);
     const int selected = m_frame.state().SelectedSlot;
-    if (organs.empty() && selected >= 0 && selected <= kMaxOrganSlot &&
-        m_frame.store().organType(page, selected) != 0) {
+    if (organs.empty() && holdsOrgan(m_frame.store(), page, selected)) {
         organs.push_back(selected);
     }
     return organs;
@@ -133,6 +141,10 @@ bool ClipboardCommands::CopyPageRecordToTemp(int value)
     }
     const int page = editor->pageNumber();
     const std::vector<int> group = value == kPageKind ? std::vector<int>() : groupMembers(page);
+    const bool named = (value >= 0 && value <= kMaxOrganSlot) || value == kPageKind;
+    if (group.empty() && !named) {
+        return false; // nothing selected: no tag names it
+    }
     const std::string tag = group.empty()
                                 ? organTag(value)
                                 : groupTag(groupFrameOf(m_frame.store(), page, group), group);
@@ -170,7 +182,7 @@ void ClipboardCommands::copyOrgan()
         return;
     }
     if (selection(editor->pageNumber()).empty()) {
-        m_frame.setStatusText(0, uiText(" 请先选择部件", " Select an organ first"));
+        askForASelection(m_frame);
         return;
     }
     CopyPageRecordToTemp(m_frame.state().SelectedSlot);
@@ -185,7 +197,7 @@ void ClipboardCommands::cutOrgan()
     const int page = editor->pageNumber();
     const std::vector<int> organs = selection(page);
     if (organs.empty()) {
-        m_frame.setStatusText(0, uiText(" 请先选择部件", " Select an organ first"));
+        askForASelection(m_frame);
         return;
     }
     // What cannot be copied is not deleted.
@@ -276,6 +288,8 @@ void ClipboardCommands::OrganSendToBack()
                                         " An organ in slot 135 or above cannot be sent to back!"));
         break;
     case SendToBackResult::NoOrgan:
+        askForASelection(m_frame);
+        break;
     case SendToBackResult::AlreadyAtBack:
         break;
     }

@@ -219,7 +219,7 @@ TEST_F(ClipboardCommandsTest, copyThatCannotWriteItsFileSaysSoAndCutKeepsTheOrga
 TEST_F(ClipboardCommandsTest, nothingSelectedIsSaidAndNothingIsCopied)
 {
     setClipboardText(QStringLiteral("before"));
-    for (const char *name : {"EditCopyItem", "EditCutItem"}) {
+    for (const char *name : {"EditCopyItem", "EditCutItem", "SendToBackButton"}) {
         SCOPED_TRACE(name);
         window->setStatusText(0, QString());
         trigger(name);
