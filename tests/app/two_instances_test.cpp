@@ -24,6 +24,7 @@ constexpr int kCopiedSlot = 3;
 constexpr int kDeadlineMs = 8000;
 constexpr int kPollMs = 50;
 constexpr int kPasteAttempts = 4;
+constexpr int kEndMs = 2000;
 
 bool waitFor(const std::function<bool()> &done, int ms = kDeadlineMs)
 {
@@ -38,15 +39,20 @@ bool waitFor(const std::function<bool()> &done, int ms = kDeadlineMs)
     return true;
 }
 
-// A started program that is ended with the test.
+// A started program that is ended with the test: asked first, so that the X server removes its
+// socket and lock file, then killed.
 struct Running
 {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     ~Running()
     {
-        if (process->state() != QProcess::NotRunning) {
+        if (process->state() == QProcess::NotRunning) {
+            return;
+        }
+        process->terminate();
+        if (!process->waitForFinished(kEndMs)) {
             process->kill();
-            process->waitForFinished(2000);
+            process->waitForFinished(kEndMs);
         }
     }
 };
