@@ -66,6 +66,9 @@ void EditCommands::updateEnabling()
     const bool open = m_frame.projectOpen();
     m_frame.action("UndoItem")->setEnabled(open && editor && m_frame.project().canUndo(page));
     m_frame.action("RedoItem")->setEnabled(open && editor && m_frame.project().canRedo(page));
+    if (!editor) {
+        selectionChanged({}); // the last editor closed with something selected
+    }
 }
 
 void EditCommands::setLock(bool value)

@@ -12,6 +12,7 @@
 #include "editor/structure_page.h"
 #include "model/language_file.h"
 #include "model/project_file.h"
+#include "organs/picture_library.h"
 #include "platform/data_dir.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
@@ -124,6 +125,41 @@ void FileCommands::startUp(const QStringList &arguments)
     if (!m_frame.config().chinese) {
         m_frame.view().setLanguage(Language::English);
     }
+    preparePictureLibrary();
+}
+
+void FileCommands::preparePictureLibrary()
+{
+    // The template every new project library is copied from.
+    try {
+        ensurePictureTemplate();
+    } catch (const std::exception &e) {
+        showMessage(&m_frame, uiText("无法准备图形库模板: ", "Cannot prepare the picture library "
+                                                             "template: ") +
+                                  QString::fromUtf8(e.what()));
+    }
+}
+
+void FileCommands::attachPictureLibrary()
+{
+    PictureLibrary &library = m_frame.pictures();
+    m_frame.state().pictures = nullptr;
+    try {
+        library.ADOConnected(toPath(m_frame.session().fileName));
+        m_frame.state().pictures = &library;
+    } catch (const std::exception &e) {
+        library.close();
+        const QString file =
+            QString::fromStdString(pictureDbPathFor(toPath(m_frame.session().fileName)).string());
+        showMessage(&m_frame, uiText("图形库无法打开: ", "The picture library cannot be opened: ") +
+                                  file + QStringLiteral("\r\r") + QString::fromUtf8(e.what()));
+    }
+}
+
+void FileCommands::closePictureLibrary()
+{
+    m_frame.state().pictures = nullptr;
+    m_frame.pictures().close();
 }
 
 void FileCommands::readConfiguration()
@@ -246,6 +282,7 @@ void FileCommands::FileNew()
         true);
     m_frame.session().reserved = {};
     m_frame.session().fileName = kUntitled;
+    closePictureLibrary();
     m_frame.ToolbarInitialize();
     m_saveAsPending = false;
     m_frame.pages().PageCountRefresh();
@@ -291,6 +328,7 @@ void FileCommands::FileOpen()
         return;
     }
     m_frame.session().fileName = path;
+    attachPictureLibrary();
     m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
     showConfigurationWarning();
     m_frame.ToolbarInitialize();
@@ -354,9 +392,9 @@ bool FileCommands::chooseSaveTarget()
     if (m_saveAsPending) {
         copySidecars(toPath(m_previousFileName), target.file);
     }
-    // The picture library follows the project to its new ".PIC" once it exists.
     m_saveAsPending = false;
     m_frame.session().fileName = file;
+    attachPictureLibrary();
     return true;
 }
 
@@ -501,6 +539,7 @@ bool FileCommands::confirmClose()
     }
     m_saveTimer->stop();
     writeConfiguration();
+    closePictureLibrary();
     removeTemporaryFiles(true);
     return true;
 }

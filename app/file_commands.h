@@ -46,6 +46,11 @@ public:
     // the configuration. False when the window stays open.
     bool confirmClose();
 
+    // The picture library follows the project file: attached to its ".PIC" after Open and
+    // after a save under a new name; a failure is shown and leaves the editor without pictures.
+    void attachPictureLibrary();
+    void closePictureLibrary();
+
     bool autoSaveTimerActive() const;
     int autoSaveInterval() const;
     TForSav *saveBackupDialog() const { return m_saveBackup; }
@@ -58,6 +63,7 @@ private:
     bool askReplaceExisting(const QString &path);
     bool chooseSaveTarget();
     void removeTemporaryFiles(bool includingClipboardFile);
+    void preparePictureLibrary();
     void applyAutoSaveTimer(bool start);
     // A configuration that could not be read leaves the port mapping at its defaults: say so.
     void showConfigurationWarning();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/clipboard_commands.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
@@ -9,6 +10,7 @@
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
+#include "organs/picture_library.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
@@ -52,7 +54,8 @@ bool worksWithoutProject(const QString &name)
 } // namespace
 
 TMainFrm::TMainFrm(QWidget *parent)
-    : QMainWindow(parent), m_store(std::make_unique<PageStore>()), m_project(*m_store)
+    : QMainWindow(parent), m_store(std::make_unique<PageStore>()),
+      m_pictures(std::make_unique<PictureLibrary>()), m_project(*m_store)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
@@ -83,6 +86,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_params = std::make_unique<ParameterCommands>(*this);
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
+    m_clipboard = std::make_unique<ClipboardCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);
@@ -107,6 +111,7 @@ TMainFrm::~TMainFrm()
 
 void TMainFrm::startUp(const QStringList &arguments)
 {
+    m_clipboard->startUp();
     m_files->startUp(arguments);
 }
 
@@ -344,6 +349,7 @@ void TMainFrm::ToolbarInitialize()
     m_session.open = true;
     setProjectCommandsVisible(true);
     action("FileSaveItem")->setEnabled(m_project.modified());
+    m_clipboard->updateEnabling();
 }
 
 void TMainFrm::modifiedChanged(bool modified)
@@ -370,6 +376,7 @@ void TMainFrm::secondTick()
         setWindowTitle(caption);
     }
     m_edit->updateEnabling();
+    m_clipboard->tick();
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     setStatusText(4, QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) +

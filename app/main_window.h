@@ -30,10 +30,12 @@ class QTreeWidget;
 // editor's observer calls, not from each other.
 namespace atelion {
 
+class ClipboardCommands;
 class EditCommands;
 class FileCommands;
 class PageCommands;
 class ParameterCommands;
+class PictureLibrary;
 class TStructureP;
 class ViewCommands;
 
@@ -73,6 +75,9 @@ public:
     ParameterCommands &params() { return *m_params; }
     EditCommands &edit() { return *m_edit; }
     ViewCommands &view() { return *m_view; }
+    ClipboardCommands &clipboard() { return *m_clipboard; }
+    // The picture library of the open project (attached by the file commands).
+    PictureLibrary &pictures() { return *m_pictures; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
@@ -111,6 +116,7 @@ private:
     void modifiedChanged(bool modified) override;
 
     std::unique_ptr<PageStore> m_store;
+    std::unique_ptr<PictureLibrary> m_pictures;
     ProjectEditor m_project;
     EditorState m_state;
     ProgramConfig m_config;
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<ParameterCommands> m_params;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
 };
 
 } // namespace atelion

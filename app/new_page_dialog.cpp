@@ -17,6 +17,14 @@ const QString kNamePrefix = QStringLiteral("Window");
 constexpr int kMaxPageNameLength = 20;
 } // namespace
 
+QString pageExistsMessage(int page)
+{
+    return uiLanguage() == Language::English
+               ? QStringLiteral("Window") + QString::number(page) +
+                     QStringLiteral(" already exists ！")
+               : QString::number(page) + QStringLiteral(" 号画面已存在 ！");
+}
+
 TNpagefor::TNpagefor(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("Npagefor"));
@@ -67,11 +75,7 @@ std::optional<Refusal> TNpagefor::validate() const
     if (!m_store || !m_store->IsPageUsed(n)) {
         return std::nullopt;
     }
-    return Refusal{uiLanguage() == Language::English
-                       ? QStringLiteral("Window") + QString::number(n) +
-                             QStringLiteral(" already exists ！")
-                       : QString::number(n) + QStringLiteral(" 号画面已存在 ！"),
-                   m_number};
+    return Refusal{pageExistsMessage(n), m_number};
 }
 
 void TNpagefor::store(NewPageChoice &choice) const

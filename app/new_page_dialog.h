@@ -10,6 +10,9 @@ class QSpinBox;
 // The new-page dialog: page number and name; refuses a number already in use.
 namespace atelion {
 
+// "n 号画面已存在 ！" ("Windown already exists ！"): the refusal of a page number in use.
+QString pageExistsMessage(int page);
+
 struct NewPageChoice
 {
     int number = 0;

@@ -1,5 +1,6 @@
 #include "app/page_commands.h"
 
+#include "app/clipboard_commands.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -94,7 +95,7 @@ PageCommands::PageCommands(TMainFrm &frame) : m_frame(frame), m_newPage(new TNpa
     f.bind("TreeNewItem", [this] { NewPage(); });
     f.bind("DeletePageItem", [this] { DeletePage(false); });
     f.bind("TreeDeleteItem", [this] { DeletePage(true); });
-    f.bind("TreeCutItem", [this] { CutPage(); });
+    f.bind("TreeCutItem", [this] { CutPage(true); });
     for (const auto &tools : {std::span<const OrganToolItem>(kDrawTools),
                               std::span<const OrganToolItem>(kOrganTools)}) {
         for (const OrganToolItem &t : tools) {
@@ -160,13 +161,13 @@ TStructureP *PageCommands::openEditor(int page)
     };
     QObject::connect(editor, &TStructureP::pageAttributesRequested, &m_frame,
                      later("属性", "Attribute"));
-    QObject::connect(editor, &TStructureP::pasteRequested, &m_frame, later("粘贴", "Paste"));
     QObject::connect(editor, &TStructureP::registerLookupRequested, &m_frame,
                      later("寄存器查找", "Register Search"));
     QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
                      later("批量修改", "Bulk changes"));
     QObject::connect(editor, &TStructureP::multipleCopyRequested, &m_frame,
                      later("多重复制", "Multiple copy"));
+    m_frame.clipboard().connectEditor(editor);
     window->adjustSize();
     window->show();
     mdi->setActiveSubWindow(window);
@@ -267,24 +268,21 @@ void PageCommands::closeEditorsOfPage(int page)
     }
 }
 
-void PageCommands::DeletePage(bool fromTree)
+std::optional<int> PageCommands::pageToRemove(bool fromTree) const
 {
     const QTreeWidgetItem *selected = m_frame.pageTree()->currentItem();
     const int role = nodeRole(selected);
     if (!m_frame.projectOpen() || role == tree_image::Root || role == tree_image::PageGroup) {
-        return;
+        return std::nullopt;
     }
-    // The page deleted and the editor closed are the same page.
+    // The page removed and the editor closed are the same page.
     const int page = fromTree && role == tree_image::Page ? pageOfText(selected->text(0))
                                                           : m_frame.state().CurrentPage;
-    if (!m_frame.store().IsPageUsed(page)) {
-        return;
-    }
-    if (showMessage(&m_frame,
-                    uiText("您确定删除该画面 ？", "Are you sure you want to delete this window?"),
-                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
-        return;
-    }
+    return m_frame.store().IsPageUsed(page) ? std::optional(page) : std::nullopt;
+}
+
+void PageCommands::removePage(int page)
+{
     closeEditorsOfPage(page);
     m_frame.state().CurrentPage = 0;
     PageEdit edit = m_frame.project().editPage(page);
@@ -292,11 +290,24 @@ void PageCommands::DeletePage(bool fromTree)
     edit.commit(page_change::Removed);
 }
 
-void PageCommands::CutPage()
+void PageCommands::DeletePage(bool fromTree)
 {
-    // Cutting removes the page only after it is on the page clipboard; until that clipboard
-    // exists, removing it would lose the page.
-    m_frame.notAvailable(uiText("剪切", "Cut"));
+    const std::optional<int> page = pageToRemove(fromTree);
+    if (page &&
+        showMessage(&m_frame,
+                    uiText("您确定删除该画面 ？", "Are you sure you want to delete this window?"),
+                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+        removePage(*page);
+    }
+}
+
+void PageCommands::CutPage(bool fromTree)
+{
+    // The page goes only once it is on the page clipboard.
+    const std::optional<int> page = pageToRemove(fromTree);
+    if (page && m_frame.clipboard().copyPage(*page)) {
+        removePage(*page);
+    }
 }
 
 void PageCommands::treeNodeClicked(QTreeWidgetItem *item)

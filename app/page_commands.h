@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QMdiSubWindow;
 class QPoint;
 class QTreeWidgetItem;
@@ -40,7 +42,8 @@ public:
     void NewPage();
     // From the tree's context menu the selected node's page is deleted, otherwise CurrentPage.
     void DeletePage(bool fromTree = false);
-    void CutPage();
+    // Copies the page to the page clipboard, then deletes it without asking.
+    void CutPage(bool fromTree = false);
     void treeNodeClicked(QTreeWidgetItem *item);
     // Brings the editor with `caption` to the front, or opens its page. Selecting the organ in
     // `slot` arrives with organ selection.
@@ -56,6 +59,9 @@ private:
     QMdiSubWindow *subWindowOf(const TStructureP *editor) const;
     void editorActivated(int page, const QString &caption);
     void closeEditorsOfPage(int page);
+    // The page delete and cut act on; nothing on the root and page group nodes.
+    std::optional<int> pageToRemove(bool fromTree) const;
+    void removePage(int page);
     void treeContextMenu(const QPoint &pos);
 
     TMainFrm &m_frame;

@@ -3,6 +3,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/start_screen.h"
+#include "editor/structure_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,17 +45,25 @@ void installStartupHooks(TMainFrm &window)
 {
     const QString screenshot = qEnvironmentVariable("ATELION_SCREENSHOT");
     const bool quit = qEnvironmentVariableIntValue("ATELION_QUIT_AFTER_START") != 0;
-    if (screenshot.isEmpty() && !quit) {
+    bool selects = false;
+    const int slot = qEnvironmentVariableIntValue("ATELION_SELECT_SLOT", &selects);
+    if (screenshot.isEmpty() && !quit && !selects) {
         return;
     }
     auto *poll = new QTimer(&window);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, started, screenshot] {
+    QObject::connect(poll, &QTimer::timeout, &window, [=, &window] {
         if (!startUpComplete(window) && started->elapsed() < kGiveUpMilliseconds) {
             return;
         }
         poll->stop();
+        if (selects && window.activeEditor()) {
+            window.activeEditor()->selectOrgan(slot);
+        }
+        if (screenshot.isEmpty() && !quit) {
+            return;
+        }
         const auto finish = [&window, screenshot] {
             if (!screenshot.isEmpty()) {
                 takeScreenshot(window, screenshot);

@@ -67,7 +67,7 @@ std::map<std::string, QString> translatableTexts()
     for (QWidget *top : QApplication::topLevelWidgets()) {
         const QString window = top->objectName();
         if (window != "MainFrm" && window != "ForSav" && window != "Npagefor" &&
-            window != "ForStart") {
+            window != "Cpagefor" && window != "ForStart") {
             continue;
         }
         const auto add = [&](const QString &component, const char *property, QString text) {

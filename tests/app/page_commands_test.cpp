@@ -177,15 +177,6 @@ TEST_F(PageCommandsTest, deleteIsRefusedOnTheRootAndPageGroupNodes)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PageCommandsTest, cutPageKeepsThePageUntilThePageClipboardExists)
-{
-    window->files().FileNew();
-    window->pageTree()->setCurrentItem(pageGroup(*window)->child(0));
-    window->action("TreeCutItem")->trigger();
-    EXPECT_TRUE(window->store().IsPageUsed(1));
-    EXPECT_TRUE(window->statusText(0).endsWith(QStringLiteral(": 此功能尚未提供")));
-}
-
 TEST_F(PageCommandsTest, clickingAPageNodeOpensOrRaisesItsEditor)
 {
     window->files().FileNew();
