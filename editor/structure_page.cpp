@@ -248,13 +248,6 @@ void TStructureP::OrganEstablish(int slot)
         preview = new OrganPreview(slot, this);
         preview->setProperty("organControl", true);
         preview->installEventFilter(this);
-        for (int corner = 0; corner < kMarkerCorners; ++corner) {
-            auto *marker = new SquareShape(this);
-            const QString hex = QString::number(slot, 16).toUpper().rightJustified(2, u'0');
-            marker->setObjectName(QStringLiteral("OPd") + hex + QString::number(corner));
-            marker->setProperty("organControl", true);
-            m_markers[slot][corner] = marker;
-        }
         // Previews lie in slot order: under the next occupied slot's preview.
         OrganPreview *above = nullptr;
         for (int next = slot + 1; next < kSlotCount && !above; ++next) {
@@ -271,6 +264,20 @@ void TStructureP::OrganEstablish(int slot)
         preview->show();
     }
     drawSlot(slot);
+}
+
+// The four markers of a slot are made the first time it joins a group: most organs never do,
+// and a page of 200 opens faster without 800 hidden controls.
+SquareShape *TStructureP::marker(int slot, int corner)
+{
+    SquareShape *&marker = m_markers[slot][corner];
+    if (!marker) {
+        marker = new SquareShape(this);
+        const QString hex = QString::number(slot, 16).toUpper().rightJustified(2, u'0');
+        marker->setObjectName(QStringLiteral("OPd") + hex + QString::number(corner));
+        marker->setProperty("organControl", true);
+    }
+    return marker;
 }
 
 void TStructureP::drawSlot(int slot)

@@ -149,6 +149,7 @@ private:
     void clampAllOnOpening();
     void drawSlot(int slot);
     void removeSlot(int slot);
+    SquareShape *marker(int slot, int corner);
     std::vector<std::uint8_t> drawnState(int slot) const;
 
     // Selection (structure_page_selection.cpp)

@@ -48,7 +48,9 @@ void TStructureP::pickOrgan(int slot)
     const auto found = std::find(picks.begin(), picks.end(), slot);
     if (found != picks.end()) {
         for (SquareShape *marker : m_markers[slot]) {
-            marker->hide();
+            if (marker) {
+                marker->hide();
+            }
         }
         picks.erase(found);
     } else {
@@ -109,7 +111,7 @@ void TStructureP::placeMarkers()
     for (int slot : m_state.GroupSelection) {
         const auto corners = markerPositions(organRect(store, m_page, slot));
         for (int corner = 0; corner < kMarkerCorners; ++corner) {
-            SquareShape *marker = m_markers[slot][corner];
+            SquareShape *marker = this->marker(slot, corner);
             marker->move(corners[corner].left, corners[corner].top);
             marker->setFill(slot == m_state.GroupReference ? kReferenceMarker : kMemberMarker);
             marker->show();

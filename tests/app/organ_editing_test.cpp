@@ -125,7 +125,6 @@ TEST_F(OrganEditingTest, placementWritesTheTypeAtTheClickAndOpensTheDialog)
     // Controls under their runtime names, the selection frame on the organ.
     ASSERT_NE(control(QStringLiteral("NImage0")), nullptr);
     EXPECT_EQ(control(QStringLiteral("NImage0"))->geometry(), QRect(45, 55, 60, 26));
-    EXPECT_NE(control(QStringLiteral("OPd003")), nullptr);
     EXPECT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
     EXPECT_EQ(control(QStringLiteral("Shape1"))->geometry(), QRect(45, 55, 60, 26));
     EXPECT_TRUE(handle(Handle::BottomRight)->isVisible());
@@ -138,16 +137,23 @@ TEST_F(OrganEditingTest, placementWritesTheTypeAtTheClickAndOpensTheDialog)
     EXPECT_FALSE(window->action("UnlockItem")->isEnabled());
 }
 
+// The markers exist once the organ is in a group and stay hidden when the group ends.
 TEST_F(OrganEditingTest, slotSeventeenHasItsPreviewAndFourMarkers)
 {
     changePage(kPage, [](PageStore &s) {
         writeInitialValues(s, kPage, 17, organ::Lamp, {20, 20}, {20, 20});
     });
     EXPECT_NE(control(QStringLiteral("NImage17")), nullptr);
-    for (const char *name : {"OPd110", "OPd111", "OPd112", "OPd113"}) {
-        ASSERT_NE(control(QString::fromLatin1(name)), nullptr) << name;
-        EXPECT_FALSE(control(QString::fromLatin1(name))->isVisible());
+    editor()->pickOrgan(17);
+    const QPoint corners[] = {{20, 20}, {35, 20}, {20, 35}, {35, 35}};
+    for (int corner = 0; corner < 4; ++corner) {
+        QWidget *marker = control(QStringLiteral("OPd11%1").arg(corner));
+        ASSERT_NE(marker, nullptr) << corner;
+        EXPECT_TRUE(marker->isVisible());
+        EXPECT_EQ(marker->pos(), corners[corner]);
     }
+    editor()->deselectAll();
+    EXPECT_FALSE(control(QStringLiteral("OPd110"))->isVisible());
 }
 
 TEST_F(OrganEditingTest, placementAndDialogAreTwoUndoSteps)
