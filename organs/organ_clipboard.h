@@ -69,6 +69,9 @@ public:
     // Takes a copy: the tag and the record replace the old ones together, or (for a record that
     // is not one whole page record) neither does. True when taken.
     bool take(ClipboardTag tag, std::vector<std::uint8_t> record);
+    // The copied record itself: the multiple copy moves the copied organ between pastes and
+    // steps its address.
+    std::span<std::uint8_t> copiedRecord() { return m_record; }
 
 private:
     friend std::optional<int> Paste1PcsOrgan(PageStore &store, int page, PageClipboard &clipboard,
