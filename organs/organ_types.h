@@ -70,6 +70,12 @@ struct OrganFlagsOperand
 {
     static constexpr int device(std::uint16_t flags) { return (flags >> 8) & 0x7; }
     static constexpr bool link2(std::uint16_t flags) { return (flags & 0x800) != 0; }
+    // `flags` with the device and link bits replaced; the other bits are kept.
+    static constexpr std::uint16_t make(std::uint16_t flags, int device, bool link2)
+    {
+        return static_cast<std::uint16_t>((flags & ~0x0F00) | ((device & 0x7) << 8)
+                                          | (link2 ? 0x800 : 0));
+    }
 };
 
 // Font lists of the dialogs (the index is stored).
