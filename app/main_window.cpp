@@ -9,6 +9,7 @@
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
+#include "organs/ui/organ_dialogs.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
@@ -81,6 +82,11 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_params = std::make_unique<ParameterCommands>(*this);
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
+    // The property dialogs work from the parameters' device lists, which are refilled in place.
+    m_dialogs = std::make_unique<OrganDialogs>(
+        m_project, m_params->deviceLists(),
+        [this] { return Size{m_state.DisplayWidth, m_state.DisplayHeight}; }, this);
+    m_state.dialogs = m_dialogs.get();
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

@@ -32,6 +32,7 @@ namespace atelion {
 
 class EditCommands;
 class FileCommands;
+class OrganDialogs;
 class PageCommands;
 class ParameterCommands;
 class TStructureP;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<ParameterCommands> m_params;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
+    std::unique_ptr<OrganDialogs> m_dialogs;
 };
 
 } // namespace atelion

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "organs/organ_catalogue.h"
+#include "organs/ui/organ_dialog_host.h"
+#include "params/device_lists.h"
+
+#include <functional>
+#include <map>
+
+// The property dialogs of the organs, made once and kept: the page editor names an organ and
+// gets the dialog of its type's family, loaded with the slot; OK stores it in one step of the
+// project editor, Cancel leaves the page as it was.
+namespace atelion {
+
+class OrganDialog;
+class ProjectEditor;
+
+class OrganDialogs : public OrganDialogHost
+{
+public:
+    // `lists` are the program's current device lists (refilled in place when the working
+    // parameters change); `canvas` gives the page editor's DisplayWidth and DisplayHeight.
+    OrganDialogs(ProjectEditor &project, const DeviceLists &lists, std::function<Size()> canvas,
+                 QWidget *parent);
+    ~OrganDialogs() override;
+    OrganDialogs(const OrganDialogs &) = delete;
+    OrganDialogs &operator=(const OrganDialogs &) = delete;
+
+    bool editOrgan(QWidget *parent, int page, int slot) override;
+
+    // The dialog of a family, nullptr for the families not built yet.
+    OrganDialog *dialog(DialogFamily family) const;
+
+private:
+    void place(DialogFamily family, OrganDialog *dialog);
+
+    ProjectEditor &m_project;
+    const DeviceLists &m_lists;
+    std::function<Size()> m_canvas;
+    std::map<DialogFamily, OrganDialog *> m_dialogs;
+    std::map<DialogFamily, bool> m_placed;
+    bool m_ownsDialogs = false; // without a parent window to take them
+};
+
+} // namespace atelion
