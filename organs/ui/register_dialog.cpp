@@ -223,7 +223,9 @@ std::optional<Refusal> TGroupBoxRegister::validate() const
     if (m_direct->isChecked() && m_lower->value() >= m_upper->value()) {
         return Refusal{uiText("直接上限K值必须 > 直接下限K值 ！",
                               "The direct limit K value must be > direct limit K value!"),
-                       m_upper};
+                       // Without entry permitted the limits are greyed and cannot take the
+                       // focus: the box that frees them takes it.
+                       m_upper->isEnabled() ? static_cast<QWidget *>(m_upper) : m_entry};
     }
     return std::nullopt;
 }
