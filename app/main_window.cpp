@@ -85,7 +85,10 @@ TMainFrm::TMainFrm(QWidget *parent)
     // The property dialogs work from the parameters' device lists, which are refilled in place.
     m_dialogs = std::make_unique<OrganDialogs>(
         m_project, m_params->deviceLists(),
-        [this] { return Size{m_state.DisplayWidth, m_state.DisplayHeight}; }, this);
+        [this] {
+            return Size{m_state.DisplayWidth, m_state.DisplayHeight};
+        },
+        this);
     m_state.dialogs = m_dialogs.get();
     m_project.addObserver(this);
 

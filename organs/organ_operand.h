@@ -14,8 +14,8 @@ namespace atelion {
 // One device an organ can use. For word devices bitCount is 0.
 struct OperandDevice
 {
-    std::string name; // GBK, as the protocol database holds it
-    long max = 0;     // highest address number (0 when the text is not a number)
+    std::string name;  // GBK, as the protocol database holds it
+    long max = 0;      // highest address number (0 when the text is not a number)
     long bitCount = 0; // highest bit number; 0 a plain bit, -1 a hexadecimal-numbered device
 };
 

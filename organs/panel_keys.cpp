@@ -11,8 +11,8 @@ constexpr int kModelWithMonitorKeys = 3;
 constexpr int kModelMask = 63;
 
 // Rows 0..11; rows 12..21 are the digits.
-constexpr std::array<const char *, 12> kModel3Keys{"F1", "F2", "F3", "F4", "F5", "F6",
-                                                    "∧",  "∨",  "＜", "＞", "监视", "诊断"};
+constexpr std::array<const char *, 12> kModel3Keys{"F1", "F2", "F3", "F4", "F5",   "F6",
+                                                   "∧",  "∨",  "＜", "＞", "监视", "诊断"};
 constexpr std::array<const char *, 12> kOtherKeys{"F1", "F2", "F3", "F4", "F5",  "CLR",
                                                   "∧",  "∨",  "＜", "＞", "ESC", "ALM"};
 
@@ -26,7 +26,8 @@ int keyRowCount(int link1Protocol)
 
 std::vector<std::string> panelKeyNames(int panelModel, int rows)
 {
-    const auto &named = (panelModel & kModelMask) == kModelWithMonitorKeys ? kModel3Keys : kOtherKeys;
+    const auto &named =
+        (panelModel & kModelMask) == kModelWithMonitorKeys ? kModel3Keys : kOtherKeys;
     std::vector<std::string> names;
     for (int row = 0; row < rows && row < kKeyRowCount; ++row) {
         names.push_back(row < static_cast<int>(named.size())

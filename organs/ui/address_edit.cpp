@@ -41,8 +41,9 @@ bool AddressEdit::takeText()
     const std::optional<long> read = readAddress(typed.toStdString(), m_notation, m_max);
     if (!read) {
         showValue();
-        showMessage(this, uiText("\"%1\" 不是有效的整数值", "'%1' is not a valid integer value")
-                              .arg(typed));
+        showMessage(
+            this,
+            uiText("\"%1\" 不是有效的整数值", "'%1' is not a valid integer value").arg(typed));
         return false;
     }
     m_value = *read;

@@ -1,11 +1,11 @@
 #include "organs/ui/bar_dialog.h"
 
 #include "organs/organ_types.h"
-#include "organs/value_ranges.h"
 #include "organs/ui/dialog_layout.h"
 #include "organs/ui/format_lists.h"
 #include "organs/ui/plc_device_help.h"
 #include "organs/ui/word_operand_entry.h"
+#include "organs/value_ranges.h"
 #include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
@@ -32,8 +32,8 @@ constexpr int kFormIndirectRegister = 1;
 QComboBox *patternList(QWidget *owner)
 {
     static constexpr Qt::BrushStyle kPatterns[] = {
-        Qt::SolidPattern,  Qt::NoBrush,        Qt::HorPattern,   Qt::VerPattern,
-        Qt::FDiagPattern,  Qt::BDiagPattern,   Qt::CrossPattern, Qt::DiagCrossPattern};
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     QComboBox *list = combo("PatternList", {}, owner);
     list->setIconSize(QSize(52, 16));
     for (Qt::BrushStyle style : kPatterns) {
@@ -64,10 +64,7 @@ TGroupBoxVirgate::TGroupBoxVirgate(QWidget *parent)
         [](const QString &dev) { return uiText("寄存器号", "Register ") + dev + ":"; }, this);
     QGroupBox *reg = group("RegisterGroup", u8("寄存器"));
     auto *rg = new QGridLayout(reg);
-    QPushButton *help = deviceHelpButton();
-    addRow(rg, label("DeviceLabel", u8("元件种类:")), m_operand->deviceList());
-    rg->addWidget(help, rg->rowCount() - 1, 2);
-    rg->addWidget(m_operand->linkList(), rg->rowCount(), 1);
+    QPushButton *help = addDeviceRows(rg, m_operand);
     addRow(rg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
     m_direction = combo("DirectionList", {u8("向上"), u8("向下"), u8("向右"), u8("向左")});
@@ -149,8 +146,10 @@ void TGroupBoxVirgate::load(const OrganDialogContext &c, int page, int slot)
     selectStored(m_direction, format.high);
     selectStored(m_pattern, format.low);
     limitRanges();
-    m_full->setValue(static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueA, slot), kMax32Bit)));
-    m_zero->setValue(static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueB, slot), kMax32Bit)));
+    m_full->setValue(
+        static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueA, slot), kMax32Bit)));
+    m_zero->setValue(
+        static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueB, slot), kMax32Bit)));
     m_fullRegister->setValue(s.get(page, col::OrganParamA, slot));
     m_zeroRegister->setValue(s.get(page, col::OrganFlags, slot));
     m_common.load(s, page, slot, c.canvas);
@@ -161,9 +160,9 @@ std::optional<Refusal> TGroupBoxVirgate::validate() const
 {
     const bool direct = !m_fullIndirect->isChecked() && !m_zeroIndirect->isChecked();
     if (direct && m_zero->value() >= m_full->value()) {
-        return Refusal{uiText("满额度值必须 > 零额度值 ！",
-                              "Full limit value must be > zero limit value!"),
-                       m_full};
+        return Refusal{
+            uiText("满额度值必须 > 零额度值 ！", "Full limit value must be > zero limit value!"),
+            m_full};
     }
     return std::nullopt;
 }
@@ -172,8 +171,9 @@ void TGroupBoxVirgate::store(PageStore &s, int page, int slot) const
 {
     m_common.store(s, page, slot);
     s.set(page, col::OrganAddress, slot, static_cast<std::uint16_t>(m_operand->number()->value()));
-    s.set(page, col::OrganOperand, slot,
-          OrganOperand::make(selectedIndex(m_dataType), m_operand->device(), m_operand->link() == 2));
+    s.set(
+        page, col::OrganOperand, slot,
+        OrganOperand::make(selectedIndex(m_dataType), m_operand->device(), m_operand->link() == 2));
     s.set(page, col::OrganFormat, slot,
           BytePair{selectedIndex(m_direction), selectedIndex(m_pattern)}.encode());
     s.set(page, col::OrganOptionA, slot, static_cast<std::uint8_t>(m_fullIndirect->isChecked()));

@@ -2,7 +2,6 @@
 
 #include "organs/organ_types.h"
 #include "organs/ui/address_edit.h"
-#include "organs/ui/word_operand_entry.h"
 #include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
@@ -34,11 +33,8 @@ QToolButton *arrow(const char *name, Qt::ArrowType type)
 } // namespace
 
 BitOperandEntry::BitOperandEntry(LabelText labelText, QObject *parent)
-    : QObject(parent), m_labelText(std::move(labelText))
+    : OperandChoice(parent), m_labelText(std::move(labelText))
 {
-    m_link = combo("LinkList", {QStringLiteral("Link 1"), QStringLiteral("Link 2")});
-    m_link->setVisible(false);
-    m_device = combo("DeviceList", {});
     m_label = label("AddressLabel", QString());
     m_address = new AddressEdit;
     m_label->setBuddy(m_address);
@@ -49,35 +45,18 @@ BitOperandEntry::BitOperandEntry(LabelText labelText, QObject *parent)
     m_bit->setMinimumWidth(50);
     connect(m_up, &QToolButton::clicked, m_address, [this] { m_address->step(1); });
     connect(m_down, &QToolButton::clicked, m_address, [this] { m_address->step(-1); });
-    const auto changed = [this] {
-        if (!m_refreshing) {
-            refresh();
-        }
-    };
-    connect(m_device, &QComboBox::currentIndexChanged, this, changed);
-    connect(m_link, &QComboBox::currentIndexChanged, this, changed);
 }
 
 void BitOperandEntry::load(const DeviceLists &lists, int link, int device, long address,
                            int bitNumber)
 {
-    m_lists = &lists;
-    m_storedDevice = device;
+    startLoad(lists, link, device);
     m_storedBit = bitNumber;
-    m_refreshing = true;
-    linkSelector(lists, m_link);
-    m_link->setCurrentIndex(link == 2 ? 1 : 0);
-    m_refreshing = false;
     refresh();
     refreshWith(device);
     m_address->setValue(address);
     m_bit->setValue(bitNumber);
     refresh();
-}
-
-void BitOperandEntry::refresh()
-{
-    refreshWith(m_device->currentIndex());
 }
 
 void BitOperandEntry::refreshWith(int remembered)
@@ -86,13 +65,7 @@ void BitOperandEntry::refreshWith(int remembered)
         return;
     }
     m_devices = bitDevices(*m_lists, link());
-    m_refreshing = true;
-    m_device->clear();
-    for (const OperandDevice &d : m_devices) {
-        m_device->addItem(fromGbk(d.name));
-    }
-    m_device->setCurrentIndex(chooseDevice(remembered, static_cast<int>(m_devices.size())));
-    m_refreshing = false;
+    fill(m_devices, remembered);
 
     const OperandDevice d = selected();
     m_label->setText(m_labelText(fromGbk(d.name)));
@@ -108,22 +81,12 @@ void BitOperandEntry::refreshWith(int remembered)
 
 OperandDevice BitOperandEntry::selected() const
 {
-    const int i = m_device->currentIndex();
+    const int i = deviceList()->currentIndex();
     if (i >= 0 && i < static_cast<int>(m_devices.size())) {
         return m_devices[static_cast<std::size_t>(i)];
     }
     // No protocol known yet: a plain decimal device that does not limit the address.
     return {"", kUnknownDeviceMax, 0};
-}
-
-int BitOperandEntry::link() const
-{
-    return m_link->currentIndex() == 1 ? 2 : 1;
-}
-
-int BitOperandEntry::device() const
-{
-    return m_device->count() > 0 ? std::max(m_device->currentIndex(), 0) : m_storedDevice;
 }
 
 long BitOperandEntry::addressValue() const

@@ -1,25 +1,23 @@
 #pragma once
 
-#include "organs/organ_operand.h"
+#include "organs/ui/operand_choice.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QSpinBox;
 class QToolButton;
 
-// Entry of a bit operand: the hidden link selector, the bit-device list of the link, the
-// address field with its spin buttons and the bit number shown for devices with a bit count.
+// Entry of a bit operand: the bit-device list of the link, the address field with its spin buttons
+// and the bit number shown for devices with a bit count.
 namespace atelion {
 
 class AddressEdit;
 
-class BitOperandEntry : public QObject
+class BitOperandEntry : public OperandChoice
 {
     Q_OBJECT
 public:
@@ -27,8 +25,6 @@ public:
 
     BitOperandEntry(LabelText labelText, QObject *parent);
 
-    QComboBox *linkList() const { return m_link; }
-    QComboBox *deviceList() const { return m_device; }
     QLabel *addressLabel() const { return m_label; }
     AddressEdit *address() const { return m_address; }
     QToolButton *upButton() const { return m_up; }
@@ -39,21 +35,14 @@ public:
     // The on-show sequence: link, refresh, stored device, refresh, address and bit number,
     // and a last refresh that shows the address in the device's notation.
     void load(const DeviceLists &lists, int link, int device, long address, int bitNumber);
-    void refresh();
-
-    int link() const;
-    int device() const;
+    void refreshWith(int remembered) override;
     // OrganOperand of the lamp, picture and bit switch: bit number, device, link.
     std::uint8_t operand() const;
     long addressValue() const;
 
 private:
-    void refreshWith(int remembered);
     OperandDevice selected() const;
 
-    const DeviceLists *m_lists = nullptr;
-    QComboBox *m_link = nullptr;
-    QComboBox *m_device = nullptr;
     QLabel *m_label = nullptr;
     AddressEdit *m_address = nullptr;
     QToolButton *m_up = nullptr;
@@ -62,9 +51,7 @@ private:
     QSpinBox *m_bit = nullptr;
     LabelText m_labelText;
     std::vector<OperandDevice> m_devices;
-    int m_storedDevice = 0;
     int m_storedBit = 0;
-    bool m_refreshing = false;
 };
 
 } // namespace atelion

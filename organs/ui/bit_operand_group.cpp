@@ -23,10 +23,7 @@ QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *setti
 {
     QGroupBox *box = group("RegisterGroup", u8("寄存器"));
     auto *grid = new QGridLayout(box);
-    QPushButton *help = deviceHelpButton();
-    addRow(grid, label("DeviceLabel", u8("元件种类:")), entry->deviceList());
-    grid->addWidget(help, grid->rowCount() - 1, 2);
-    grid->addWidget(entry->linkList(), grid->rowCount(), 1);
+    QPushButton *help = addDeviceRows(grid, entry);
 
     auto *address = new QHBoxLayout;
     address->setSpacing(2);

@@ -98,8 +98,8 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
     auto *tabs = new QTabWidget;
     tabs->setObjectName("PageControl1");
     tabs->addTab(page("ControlPage", {{function, keys}, {reg, protect}}), u8("控制"));
-    tabs->addTab(page("DisplayPage", {{format, texts},
-                                      {m_common.positionGroup(), m_common.propertyGroup()}}),
+    tabs->addTab(page("DisplayPage",
+                      {{format, texts}, {m_common.positionGroup(), m_common.propertyGroup()}}),
                  u8("显示"));
     layout->addWidget(tabs);
     addOkCancel(this, layout);

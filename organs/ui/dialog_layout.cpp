@@ -4,8 +4,8 @@
 #include "ui/dialog_controls.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 

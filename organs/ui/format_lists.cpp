@@ -14,20 +14,25 @@ void selectStored(QComboBox *list, int index)
     selectIndex(list, index, uiText("不在列表中", "not in the list"));
 }
 
-FormatLists::FormatLists(QWidget *owner)
+QStringList standardFontNames()
 {
-    m_border = combo("BorderList", {u8("无"), u8("普通"), u8("三维")}, owner);
     QStringList fonts;
     for (std::string_view f : kStandardFonts) {
         fonts << QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size()));
     }
-    m_font = combo("FontList", fonts, owner);
+    return fonts;
+}
+
+FormatLists::FormatLists(QWidget *owner)
+{
+    m_border = combo("BorderList", {u8("无"), u8("普通"), u8("三维")}, owner);
+    m_font = combo("FontList", standardFontNames(), owner);
     m_font->setCurrentIndex(1); // "24X24"
     m_alignment = combo("AlignList", {u8("左边"), u8("中间"), u8("右边")}, owner);
     m_alignment->setEnabled(false);
-    m_level = combo("LevelList",
-                    {u8("普通"), u8("管理"), u8("系统"), u8("中级"), u8("高级"), u8("超级")},
-                    owner);
+    m_level =
+        combo("LevelList", {u8("普通"), u8("管理"), u8("系统"), u8("中级"), u8("高级"), u8("超级")},
+              owner);
     m_level->setEnabled(false);
 }
 

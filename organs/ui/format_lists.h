@@ -2,6 +2,8 @@
 
 #include "organs/organ_types.h"
 
+#include <QStringList>
+
 class QComboBox;
 class QWidget;
 
@@ -29,6 +31,9 @@ private:
     QComboBox *m_alignment = nullptr;
     QComboBox *m_level = nullptr;
 };
+
+// The standard font list: "16X16", "24X24", "32*32" ... as the list shows it.
+QStringList standardFontNames();
 
 // Selects a stored list index; an index the list lacks shows as an extra entry and is kept.
 void selectStored(QComboBox *list, int index);

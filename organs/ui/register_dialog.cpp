@@ -1,10 +1,10 @@
 #include "organs/ui/register_dialog.h"
 
 #include "organs/organ_types.h"
-#include "organs/value_ranges.h"
 #include "organs/ui/dialog_layout.h"
 #include "organs/ui/plc_device_help.h"
 #include "organs/ui/word_operand_entry.h"
+#include "organs/value_ranges.h"
 #include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
@@ -51,10 +51,7 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     m_operand = new WordOperandEntry("RegisterSpin", "RegisterLabel", registerLabel, this);
     QGroupBox *reg = group("RegisterGroup", u8("寄存器"));
     auto *rg = new QGridLayout(reg);
-    QPushButton *help = deviceHelpButton();
-    addRow(rg, label("DeviceLabel", u8("元件种类:")), m_operand->deviceList());
-    rg->addWidget(help, rg->rowCount() - 1, 2);
-    rg->addWidget(m_operand->linkList(), rg->rowCount(), 1);
+    QPushButton *help = addDeviceRows(rg, m_operand);
     addRow(rg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
     m_numberFormat = combo("NumberFormatList", {u8("Decimal"), u8("Float")});
@@ -105,11 +102,13 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     m_action->setEnabled(false);
 
     m_operand->addDependent(m_keyRegister);
-    m_operand->addLabel(m_keyLabel,
-                        [](const QString &dev) { return uiText("关键寄存器", "KeyRegister") + dev + ":"; });
+    m_operand->addLabel(m_keyLabel, [](const QString &dev) {
+        return uiText("关键寄存器", "KeyRegister") + dev + ":";
+    });
     m_operand->setFirstDeviceOnly([this] { return m_entry->isChecked(); });
 
-    addColumns(layout, {{reg}, {format}, {special, m_common.positionGroup(), m_common.propertyGroup()}});
+    addColumns(layout,
+               {{reg}, {format}, {special, m_common.positionGroup(), m_common.propertyGroup()}});
     addOkCancel(this, layout);
     tabInLayoutOrder(this);
 
@@ -172,7 +171,8 @@ void TGroupBoxRegister::limitRanges()
 {
     const bool is32 = m_dataType->currentIndex() == k32Bit;
     const bool isSigned = m_signed->isChecked();
-    setRange(m_upper, upperLimitRange(m_indirect->isChecked(), is32, isSigned, m_operand->maximum()));
+    setRange(m_upper,
+             upperLimitRange(m_indirect->isChecked(), is32, isSigned, m_operand->maximum()));
     setRange(m_lower, directLimitRange(is32, isSigned));
 }
 

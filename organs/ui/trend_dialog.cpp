@@ -1,11 +1,11 @@
 #include "organs/ui/trend_dialog.h"
 
 #include "organs/organ_types.h"
-#include "organs/value_ranges.h"
 #include "organs/ui/dialog_layout.h"
 #include "organs/ui/format_lists.h"
 #include "organs/ui/plc_device_help.h"
 #include "organs/ui/word_operand_entry.h"
+#include "organs/value_ranges.h"
 #include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
@@ -60,10 +60,7 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
     m_operand->number()->setValue(1);
     QGroupBox *basic = group("BasicGroup", u8("基本"));
     auto *bg = new QGridLayout(basic);
-    QPushButton *help = deviceHelpButton();
-    addRow(bg, label("DeviceLabel", u8("元件种类:")), m_operand->deviceList());
-    bg->addWidget(help, bg->rowCount() - 1, 2);
-    bg->addWidget(m_operand->linkList(), bg->rowCount(), 1);
+    QPushButton *help = addDeviceRows(bg, m_operand);
     addRow(bg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
     addRow(bg, label("DataTypeLabel", u8("数据类型:")), m_dataType);
@@ -93,11 +90,7 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
     m_markFormat = combo("MarkFormatList", {"MM:SS", "HH:MM", "HH:MM:SS"}, this);
     m_markFormat->setCurrentIndex(kFormMarkFormat);
     m_marks = check("MarksCheck", u8("显示时间标注"), this);
-    QStringList fonts;
-    for (std::string_view f : kStandardFonts) {
-        fonts << QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size()));
-    }
-    m_markFont = combo("MarkFontList", fonts, this);
+    m_markFont = combo("MarkFontList", standardFontNames(), this);
     m_markFont->setCurrentIndex(1);
     for (QWidget *w : {static_cast<QWidget *>(m_markFormat), static_cast<QWidget *>(m_marks),
                        static_cast<QWidget *>(m_markFont)}) {
@@ -137,8 +130,10 @@ void TGroupBoxCurrent::load(const OrganDialogContext &c, int page, int slot)
     const BytePair grid = BytePair::decode(s.get(page, col::OrganParamA, slot));
     m_horizontal->setValue(grid.high);
     m_vertical->setValue(grid.low);
-    m_full->setValue(static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueA, slot), kMax32Bit)));
-    m_zero->setValue(static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueB, slot), kMax16Bit)));
+    m_full->setValue(
+        static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueA, slot), kMax32Bit)));
+    m_zero->setValue(
+        static_cast<int>(std::min<std::uint32_t>(s.get(page, col::OrganValueB, slot), kMax16Bit)));
     m_samples->setValue(s.get(page, col::OrganFormat, slot));
     m_interval->setValue(s.get(page, col::OrganFlags, slot));
     m_grid->setChecked(s.get(page, col::OrganOptionC, slot) != 0);
@@ -151,9 +146,9 @@ void TGroupBoxCurrent::load(const OrganDialogContext &c, int page, int slot)
 std::optional<Refusal> TGroupBoxCurrent::validate() const
 {
     if (m_zero->value() >= m_full->value()) {
-        return Refusal{uiText("满额度值必须 > 零额度值 ！",
-                              "Full limit value must be > zero limit value!"),
-                       m_full};
+        return Refusal{
+            uiText("满额度值必须 > 零额度值 ！", "Full limit value must be > zero limit value!"),
+            m_full};
     }
     return std::nullopt;
 }
@@ -162,9 +157,11 @@ void TGroupBoxCurrent::store(PageStore &s, int page, int slot) const
 {
     m_common.store(s, page, slot);
     s.set(page, col::OrganAddress, slot, static_cast<std::uint16_t>(m_operand->number()->value()));
-    s.set(page, col::OrganOperand, slot,
-          OrganOperand::make(selectedIndex(m_dataType), m_operand->device(), m_operand->link() == 2));
-    s.set(page, col::OrganParamA, slot, BytePair{m_horizontal->value(), m_vertical->value()}.encode());
+    s.set(
+        page, col::OrganOperand, slot,
+        OrganOperand::make(selectedIndex(m_dataType), m_operand->device(), m_operand->link() == 2));
+    s.set(page, col::OrganParamA, slot,
+          BytePair{m_horizontal->value(), m_vertical->value()}.encode());
     s.set(page, col::OrganValueA, slot, static_cast<std::uint32_t>(m_full->value()));
     s.set(page, col::OrganValueB, slot, static_cast<std::uint32_t>(m_zero->value()));
     s.set(page, col::OrganFormat, slot, static_cast<std::uint16_t>(m_samples->value()));

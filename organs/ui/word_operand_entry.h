@@ -1,23 +1,21 @@
 #pragma once
 
-#include "organs/organ_operand.h"
+#include "organs/ui/operand_choice.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QSpinBox;
 
-// Entry of a word operand (a register): the hidden link selector, the word-device list of the
-// link and the register number limited by the device, with the labels that carry the device
-// name. Refreshed on show and whenever the device or the link changes.
+// Entry of a word operand (a register): the word-device list of the link and the register
+// number limited by the device, with the labels that carry the device name. Refreshed on show
+// and whenever the device or the link changes.
 namespace atelion {
 
-class WordOperandEntry : public QObject
+class WordOperandEntry : public OperandChoice
 {
     Q_OBJECT
 public:
@@ -26,8 +24,6 @@ public:
     WordOperandEntry(const char *numberName, const char *labelName, LabelText labelText,
                      QObject *parent);
 
-    QComboBox *linkList() const { return m_link; }
-    QComboBox *deviceList() const { return m_device; }
     QSpinBox *number() const { return m_number; }
     QLabel *numberLabel() const { return m_label; }
 
@@ -40,11 +36,8 @@ public:
 
     // The on-show sequence: link, refresh, stored device, refresh, stored number.
     void load(const DeviceLists &lists, int link, int device, long number);
-    void refresh();
+    void refreshWith(int remembered) override;
 
-    int link() const;
-    // The selected device; the stored one while the link offers no devices.
-    int device() const;
     QString deviceName() const;
     long maximum() const { return m_max; }
 
@@ -52,22 +45,12 @@ signals:
     void refreshed();
 
 private:
-    void refreshWith(int remembered);
-
-    const DeviceLists *m_lists = nullptr;
-    QComboBox *m_link = nullptr;
-    QComboBox *m_device = nullptr;
     QSpinBox *m_number = nullptr;
     QLabel *m_label = nullptr;
     std::vector<QSpinBox *> m_dependents;
     std::vector<std::pair<QLabel *, LabelText>> m_labels;
     std::function<bool()> m_firstOnly;
-    int m_storedDevice = 0;
     long m_max = 0;
-    bool m_refreshing = false;
 };
-
-// The hidden "通道连接:" list with the entries of LinkUseCount.
-QComboBox *linkSelector(const DeviceLists &lists, QComboBox *list);
 
 } // namespace atelion

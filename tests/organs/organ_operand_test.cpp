@@ -111,7 +111,8 @@ TEST(OrganOperand, addressFieldLosingTheFocus)
         {"above the maximum", "1000", AddressNotation::Hexadecimal, 4095, 4095},
         {"very long text", "99999999999999999999", AddressNotation::Decimal, 7679, 7679},
         {"G is no hexadecimal digit", "7G", AddressNotation::Hexadecimal, 4095, std::nullopt},
-        {"hexadecimal digit in a decimal field", "7F", AddressNotation::Decimal, 7679, std::nullopt},
+        {"hexadecimal digit in a decimal field", "7F", AddressNotation::Decimal, 7679,
+         std::nullopt},
         {"pasted words", "abc def", AddressNotation::Decimal, 7679, std::nullopt},
         {"decimal", "255", AddressNotation::Decimal, 7679, 255},
     };
@@ -200,8 +201,8 @@ TEST(ValueRanges, sampleTextOfTheRegisterOrgan)
         bool isSigned;
         const char *text;
     } cases[] = {
-        {1, 1, false, "0.1"},         {3, 1, false, "12.3"},        {9, 8, false, "1.23456789"},
-        {10, 9, false, "1.234567890"}, {3, 3, true, "-0.123"},      {4, 0, false, "1234"},
+        {1, 1, false, "0.1"},          {3, 1, false, "12.3"},  {9, 8, false, "1.23456789"},
+        {10, 9, false, "1.234567890"}, {3, 3, true, "-0.123"}, {4, 0, false, "1234"},
         {10, 0, true, "-1234567890"},
     };
     for (const Case &c : cases) {

@@ -16,8 +16,8 @@ namespace {
 
 using DialogConventions = OrganDialogFixture;
 
-constexpr int kBuiltTypes[] = {organ::Text, organ::Register, organ::Lamp, organ::BitSwitch,
-                               organ::Trend, organ::Bar};
+constexpr int kBuiltTypes[] = {organ::Text,      organ::Register, organ::Lamp,
+                               organ::BitSwitch, organ::Trend,    organ::Bar};
 
 // Changes every control a user can change: each spin to another value in its range, each list
 // to another entry, each box and button the other way, each text and colour.
@@ -102,9 +102,9 @@ TEST_F(DialogConventions, okStoresInOneUndoStepOfTheProjectEditor)
 
 TEST_F(DialogConventions, familiesNotBuiltYetOpenNothingAndStoreNothing)
 {
-    for (int type : {organ::Picture, organ::DynamicText, organ::FunctionKey, organ::AsciiChinese,
-                     organ::Date, organ::Time, organ::Rectangle, organ::Scale, organ::Ellipse,
-                     organ::Line}) {
+    for (int type :
+         {organ::Picture, organ::DynamicText, organ::FunctionKey, organ::AsciiChinese, organ::Date,
+          organ::Time, organ::Rectangle, organ::Scale, organ::Ellipse, organ::Line}) {
         SCOPED_TRACE(type);
         const int slot = place(type);
         const auto before = pageBytes();
@@ -245,10 +245,8 @@ TEST_F(DialogConventions, helpButtonOpensTheDevicePageOfTheOrgansLink)
         const char *page;
     } cases[] = {
         {organ::Register, true, "Device10.htm"}, // the register always asks for Link 1
-        {organ::Lamp, true, "Device1.htm"},
-        {organ::BitSwitch, false, "Device10.htm"},
-        {organ::Trend, true, "Device1.htm"},
-        {organ::Bar, false, "Device10.htm"},
+        {organ::Lamp, true, "Device1.htm"},      {organ::BitSwitch, false, "Device10.htm"},
+        {organ::Trend, true, "Device1.htm"},     {organ::Bar, false, "Device10.htm"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);

@@ -39,16 +39,16 @@ void setPlace(QWidget *d, int left, int top, int width, int height)
 TEST_F(DialogToImage, text)
 {
     // Encoder case "text with both texts empty"; the alignment (greyed) is the stored one.
-    const Bytes bytes = throughDialog(10, {.type = 1, .slot = 0, .format = 0x0010, .text1 = "x", .text2 = "y"},
-                                      [](QWidget *d) {
-                                          setPlace(d, 10, 20, 76, 26);
-                                          swatchOf(d, "BackSwatch")->setColour(0xFFFF00);
-                                          listOf(d, "FontList")->setCurrentIndex(1);
-                                          editOf(d, "Text1Edit")->clear();
-                                          editOf(d, "Text2Edit")->clear();
-                                      });
-    EXPECT_EQ(bytes, (Bytes{0x01, 0x0A, 0x00, 0x14, 0x00, 0x4C, 0x00, 0x1A, 0x00, 0x10, 0x01, 0xFF,
-                            0x07, 0x00, 0x00, 0x02, 0xD6, 0xD0, 0x02, 'E', 'N'}));
+    const Bytes bytes = throughDialog(
+        10, {.type = 1, .slot = 0, .format = 0x0010, .text1 = "x", .text2 = "y"}, [](QWidget *d) {
+            setPlace(d, 10, 20, 76, 26);
+            swatchOf(d, "BackSwatch")->setColour(0xFFFF00);
+            listOf(d, "FontList")->setCurrentIndex(1);
+            editOf(d, "Text1Edit")->clear();
+            editOf(d, "Text2Edit")->clear();
+        });
+    EXPECT_EQ(bytes, (Bytes{0x01, 0x0A, 0x00, 0x14, 0x00, 0x4C, 0x00, 0x1A, 0x00, 0x10, 0x01,
+                            0xFF, 0x07, 0x00, 0x00, 0x02, 0xD6, 0xD0, 0x02, 'E',  'N'}));
 }
 
 TEST_F(DialogToImage, registerOrgan)
@@ -74,29 +74,29 @@ TEST_F(DialogToImage, registerOrgan)
         listOf(d, "ConditionList")->setCurrentIndex(2);
         listOf(d, "ActionList")->setCurrentIndex(1);
     });
-    EXPECT_EQ(bytes, (Bytes{0x02, 0, 0, 0, 0, 0x3C, 0, 0x1A, 0, 0x03, 0x12, 0x00, 0xF8, 0xFF, 0xFF,
-                            0x64, 0x00, 0x5B, 0xE2, 0x2C, 0xA1, 0xE8, 0x03, 0, 0, 0xF6, 0xFF, 0xFF,
-                            0xFF, 0x02}));
+    EXPECT_EQ(bytes, (Bytes{0x02, 0,    0,    0,    0,    0x3C, 0,    0x1A, 0,    0x03,
+                            0x12, 0x00, 0xF8, 0xFF, 0xFF, 0x64, 0x00, 0x5B, 0xE2, 0x2C,
+                            0xA1, 0xE8, 0x03, 0,    0,    0xF6, 0xFF, 0xFF, 0xFF, 0x02}));
 }
 
 TEST_F(DialogToImage, lamp)
 {
     // Encoder case "protocol 4 bit address" at panel x 0 (a dialog stores no position left of
     // the margin), Y1.3 on protocol 4.
-    const Bytes bytes = throughDialog(4, {.type = 3, .slot = 2, .text1 = "0", .text2 = "1"},
-                                      [](QWidget *d) {
-                                          setPlace(d, 0, 295, 20, 20);
-                                          swatchOf(d, "FrontSwatch")->setColour(0x00FF00);
-                                          listOf(d, "DeviceList")->setCurrentIndex(1);
-                                          auto *edit = control<AddressEdit>(d, "AddressEdit");
-                                          edit->setText(QStringLiteral("10"));
-                                          edit->takeText();
-                                          spinOf(d, "BitSpin")->setValue(3);
-                                          radioOf(d, "NegativeRadio")->setChecked(true);
-                                          listOf(d, "KindList")->setCurrentIndex(2);
-                                      });
-    EXPECT_EQ(bytes, (Bytes{0x03, 0x00, 0x00, 0x27, 0x01, 0x14, 0x00, 0x14, 0x00, 0x00, 0x00, 0xE0,
-                            0x07, 0xA3, 0x00, 0xA3, 0x02, 0x03, 0x01, '0', 0x01, '1'}));
+    const Bytes bytes =
+        throughDialog(4, {.type = 3, .slot = 2, .text1 = "0", .text2 = "1"}, [](QWidget *d) {
+            setPlace(d, 0, 295, 20, 20);
+            swatchOf(d, "FrontSwatch")->setColour(0x00FF00);
+            listOf(d, "DeviceList")->setCurrentIndex(1);
+            auto *edit = control<AddressEdit>(d, "AddressEdit");
+            edit->setText(QStringLiteral("10"));
+            edit->takeText();
+            spinOf(d, "BitSpin")->setValue(3);
+            radioOf(d, "NegativeRadio")->setChecked(true);
+            listOf(d, "KindList")->setCurrentIndex(2);
+        });
+    EXPECT_EQ(bytes, (Bytes{0x03, 0x00, 0x00, 0x27, 0x01, 0x14, 0x00, 0x14, 0x00, 0x00, 0x00,
+                            0xE0, 0x07, 0xA3, 0x00, 0xA3, 0x02, 0x03, 0x01, '0',  0x01, '1'}));
 }
 
 TEST_F(DialogToImage, trend)
@@ -116,8 +116,9 @@ TEST_F(DialogToImage, trend)
                                           spinOf(d, "IntervalSpin")->setValue(10);
                                           listOf(d, "MarkFontList")->setCurrentIndex(1);
                                       });
-    EXPECT_EQ(bytes, (Bytes{0x04, 0, 0, 0, 0, 0xC8, 0, 0x64, 0, 0xFF, 0xFF, 0, 0, 0xC8, 0x00, 0x55,
-                            0xF9, 0x4B, 0x04, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 0x0A, 0x00}));
+    EXPECT_EQ(bytes, (Bytes{0x04, 0, 0, 0,    0,    0xC8, 0,    0x64, 0,    0xFF,
+                            0xFF, 0, 0, 0xC8, 0x00, 0x55, 0xF9, 0x4B, 0x04, 0xE8,
+                            0x03, 0, 0, 0,    0,    0,    0,    0x0A, 0x00}));
 }
 
 TEST_F(DialogToImage, bar)
@@ -137,30 +138,32 @@ TEST_F(DialogToImage, bar)
         spinOf(d, "FullRegisterSpin")->setValue(501);
         spinOf(d, "ZeroRegisterSpin")->setValue(502);
     });
-    EXPECT_EQ(bytes, (Bytes{0x05, 0, 0, 0, 0, 0x14, 0, 0x3C, 0, 0, 0, 0x1F, 0x00, 0xF4, 0x01, 0x27,
-                            0x05, 0x64, 0, 0, 0, 0, 0, 0, 0, 0xF5, 0x01, 0xF6, 0x01}));
+    EXPECT_EQ(bytes,
+              (Bytes{0x05, 0,    0,    0, 0, 0x14, 0, 0x3C, 0, 0, 0,    0x1F, 0x00, 0xF4, 0x01,
+                     0x27, 0x05, 0x64, 0, 0, 0,    0, 0,    0, 0, 0xF5, 0x01, 0xF6, 0x01}));
 }
 
 TEST_F(DialogToImage, bitSwitch)
 {
-    const Bytes bytes = throughDialog(4, {.type = 34, .slot = 12, .format = 0x0000}, [](QWidget *d) {
-        setPlace(d, 0, 0, 80, 32);
-        listOf(d, "DeviceList")->setCurrentIndex(2);
-        auto *edit = control<AddressEdit>(d, "AddressEdit");
-        edit->setText(QStringLiteral("20"));
-        edit->takeText();
-        spinOf(d, "BitSpin")->setValue(5);
-        checkOf(d, "PasswordCheck")->setChecked(true);
-        checkOf(d, "InvisibleCheck")->setChecked(true);
-        listOf(d, "KeyList")->setCurrentIndex(4);
-        listOf(d, "BorderList")->setCurrentIndex(1);
-        listOf(d, "FontList")->setCurrentIndex(0);
-        radioOf(d, "AlternateRadio")->click();
-        editOf(d, "Text1Edit")->setText(QStringLiteral("Go"));
-        editOf(d, "Text2Edit")->clear();
-    });
-    EXPECT_EQ(bytes, (Bytes{0x22, 0, 0, 0, 0, 0x50, 0, 0x20, 0, 0x00, 0x10, 0, 0, 0, 0, 0x02, 'G',
-                            'o', 0x01, 'K', 0x45, 0x01, 0x75, 0xC2, 0x0D}));
+    const Bytes bytes =
+        throughDialog(4, {.type = 34, .slot = 12, .format = 0x0000}, [](QWidget *d) {
+            setPlace(d, 0, 0, 80, 32);
+            listOf(d, "DeviceList")->setCurrentIndex(2);
+            auto *edit = control<AddressEdit>(d, "AddressEdit");
+            edit->setText(QStringLiteral("20"));
+            edit->takeText();
+            spinOf(d, "BitSpin")->setValue(5);
+            checkOf(d, "PasswordCheck")->setChecked(true);
+            checkOf(d, "InvisibleCheck")->setChecked(true);
+            listOf(d, "KeyList")->setCurrentIndex(4);
+            listOf(d, "BorderList")->setCurrentIndex(1);
+            listOf(d, "FontList")->setCurrentIndex(0);
+            radioOf(d, "AlternateRadio")->click();
+            editOf(d, "Text1Edit")->setText(QStringLiteral("Go"));
+            editOf(d, "Text2Edit")->clear();
+        });
+    EXPECT_EQ(bytes, (Bytes{0x22, 0, 0,    0,   0,   0x50, 0,   0x20, 0,    0x00, 0x10, 0,   0,
+                            0,    0, 0x02, 'G', 'o', 0x01, 'K', 0x45, 0x01, 0x75, 0xC2, 0x0D}));
 }
 
 } // namespace

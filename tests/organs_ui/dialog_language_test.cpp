@@ -16,14 +16,13 @@
 namespace atelion::test {
 namespace {
 
-const std::set<QString> kWindows = {"GroupBoxText", "GroupBoxRegister", "GroupBoxLamp",
-                                    "GroupBoxFunBut", "GroupBoxCurrent", "GroupBoxVirgate"};
+const std::set<QString> kWindows = {"GroupBoxText",   "GroupBoxRegister", "GroupBoxLamp",
+                                    "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate"};
 // Texts composed at run time (device names, language-dependent captions) or the same in both
 // languages.
-const std::set<QString> kComposed = {"RegisterLabel", "KeyRegisterLabel", "IndirectRadio",
-                                     "AddressLabel", "SourceLabel", "SamplesLabel",
-                                     "FullIndirectCheck", "ZeroIndirectCheck", "DotLabel",
-                                     "HelpButton"};
+const std::set<QString> kComposed = {
+    "RegisterLabel", "KeyRegisterLabel",  "IndirectRadio",     "AddressLabel", "SourceLabel",
+    "SamplesLabel",  "FullIndirectCheck", "ZeroIndirectCheck", "DotLabel",     "HelpButton"};
 
 std::vector<LanguageLine> linesOf(const char *file)
 {

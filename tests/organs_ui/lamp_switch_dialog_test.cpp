@@ -97,7 +97,8 @@ TEST_F(LampDialog, storesEveryFieldIntoItsColumn)
         SCOPED_TRACE(c.name);
         const int slot = place(organ::Lamp);
         store->set(kPage, col::OrganAddress, slot, static_cast<std::uint16_t>(c.address));
-        store->set(kPage, col::OrganOperand, slot, OrganOperand::make(c.bit, c.device, c.link == 2));
+        store->set(kPage, col::OrganOperand, slot,
+                   OrganOperand::make(c.bit, c.device, c.link == 2));
         SlotColumns expected = columns(slot);
         OrganDialog *d = load(slot);
         c.change(d);
@@ -237,7 +238,8 @@ TEST_F(BitSwitchDialog, storesEveryFieldIntoItsColumn)
         SCOPED_TRACE(c.name);
         const int slot = place(organ::BitSwitch);
         store->set(kPage, col::OrganAddress, slot, static_cast<std::uint16_t>(c.address));
-        store->set(kPage, col::OrganOperand, slot, OrganOperand::make(c.bit, c.device, c.link == 2));
+        store->set(kPage, col::OrganOperand, slot,
+                   OrganOperand::make(c.bit, c.device, c.link == 2));
         store->set(kPage, col::OrganParamB, slot, static_cast<std::uint16_t>(paramB[i++]));
         store->set(kPage, col::OrganFormat, slot, std::uint16_t{0x0100});
         SlotColumns expected = columns(slot);

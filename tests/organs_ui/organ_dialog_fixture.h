@@ -43,10 +43,10 @@ struct SlotColumns
     friend bool operator==(const SlotColumns &, const SlotColumns &) = default;
     friend void PrintTo(const SlotColumns &c, std::ostream *os)
     {
-        *os << "{type " << c.type << " left " << c.left << " top " << c.top << " locked " << c.locked
-            << " width " << c.width << " height " << c.height << " back " << c.back << " front "
-            << c.front << " address " << c.address << " operand " << c.operand << " A/B/C/D "
-            << c.optionA << "/" << c.optionB << "/" << c.optionC << "/" << c.optionD
+        *os << "{type " << c.type << " left " << c.left << " top " << c.top << " locked "
+            << c.locked << " width " << c.width << " height " << c.height << " back " << c.back
+            << " front " << c.front << " address " << c.address << " operand " << c.operand
+            << " A/B/C/D " << c.optionA << "/" << c.optionB << "/" << c.optionC << "/" << c.optionD
             << " valueA " << c.valueA << " valueB " << c.valueB << " paramA " << c.paramA
             << " format " << c.format << " flags " << c.flags << " paramB " << c.paramB
             << " texts \"" << c.text1 << "\" \"" << c.text2 << "\" \"" << c.shortText1 << "\" \""
@@ -123,8 +123,8 @@ protected:
             messages.push_back(r);
             return MessageAnswer::Ok;
         });
-        dialogs = std::make_unique<OrganDialogs>(project, lists, [this] { return canvas; },
-                                                 nullptr);
+        dialogs = std::make_unique<OrganDialogs>(
+            project, lists, [this] { return canvas; }, nullptr);
     }
     void TearDown() override
     {

@@ -247,7 +247,10 @@ TEST_F(BarDialog, directionsAndPatternsRoundTrip)
         int direction;
         std::uint16_t expected;
     } cases[] = {
-        {0x0000, 3, 0x0300}, {0x0107, 1, 0x0107}, {0x0202, 0, 0x0002}, {0x0009, 2, 0x0209},
+        {0x0000, 3, 0x0300},
+        {0x0107, 1, 0x0107},
+        {0x0202, 0, 0x0002},
+        {0x0009, 2, 0x0209},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
