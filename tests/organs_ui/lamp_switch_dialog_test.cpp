@@ -99,15 +99,7 @@ TEST_F(LampDialog, storesEveryFieldIntoItsColumn)
         store->set(kPage, col::OrganAddress, slot, static_cast<std::uint16_t>(c.address));
         store->set(kPage, col::OrganOperand, slot,
                    OrganOperand::make(c.bit, c.device, c.link == 2));
-        SlotColumns expected = columns(slot);
-        OrganDialog *d = load(slot);
-        c.change(d);
-        const CommonValues common;
-        setCommon(d, common);
-        ASSERT_TRUE(ok(d, slot));
-        c.expect(expected);
-        expectCommon(expected, common);
-        EXPECT_EQ(columns(slot), expected);
+        expectStored(slot, c.change, c.expect, columns(slot));
     }
 }
 
@@ -242,15 +234,7 @@ TEST_F(BitSwitchDialog, storesEveryFieldIntoItsColumn)
                    OrganOperand::make(c.bit, c.device, c.link == 2));
         store->set(kPage, col::OrganParamB, slot, static_cast<std::uint16_t>(paramB[i++]));
         store->set(kPage, col::OrganFormat, slot, std::uint16_t{0x0100});
-        SlotColumns expected = columns(slot);
-        OrganDialog *d = load(slot);
-        c.change(d);
-        const CommonValues common;
-        setCommon(d, common);
-        ASSERT_TRUE(ok(d, slot));
-        c.expect(expected);
-        expectCommon(expected, common);
-        EXPECT_EQ(columns(slot), expected);
+        expectStored(slot, c.change, c.expect, columns(slot));
     }
 }
 

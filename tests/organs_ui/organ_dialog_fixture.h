@@ -162,6 +162,12 @@ protected:
         return true;
     }
     SlotColumns columns(int slot) const { return readSlot(*store, kPage, slot); }
+
+    // The round of a store test: the organ in `slot` loaded, `change` sets controls and the
+    // common fields get CommonValues, OK; every column must equal the slot as it was with
+    // `expect` applied and the common values stored.
+    void expectStored(int slot, const std::function<void(OrganDialog *)> &change,
+                      const std::function<void(SlotColumns &)> &expect, SlotColumns expected);
     std::vector<std::uint8_t> pageBytes() const
     {
         const auto r = store->record(kPage);
@@ -235,6 +241,21 @@ inline void expectCommon(SlotColumns &expected, const CommonValues &v)
     expected.height = v.height;
     expected.back = v.back;
     expected.front = v.front;
+}
+
+inline void OrganDialogFixture::expectStored(int slot,
+                                             const std::function<void(OrganDialog *)> &change,
+                                             const std::function<void(SlotColumns &)> &expect,
+                                             SlotColumns expected)
+{
+    OrganDialog *d = load(slot);
+    change(d);
+    const CommonValues common;
+    setCommon(d, common);
+    ASSERT_TRUE(ok(d, slot));
+    expect(expected);
+    expectCommon(expected, common);
+    EXPECT_EQ(columns(slot), expected);
 }
 
 } // namespace atelion::test

@@ -156,14 +156,7 @@ TEST_F(RegisterDialog, storesEveryFieldIntoItsColumn)
         // The placed register: 16 bit decimal D0, upper 65535, 4 digits, format 0x2100.
         SlotColumns expected = columns(slot);
         expected.text1 = "1234";
-        OrganDialog *d = load(slot);
-        c.change(d);
-        const CommonValues common;
-        setCommon(d, common);
-        ASSERT_TRUE(ok(d, slot));
-        c.expect(expected);
-        expectCommon(expected, common);
-        EXPECT_EQ(columns(slot), expected);
+        expectStored(slot, c.change, c.expect, expected);
     }
 }
 
