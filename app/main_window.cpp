@@ -3,6 +3,7 @@
 #include "app/command_table.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/language_applier.h"
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
@@ -82,13 +83,14 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_params = std::make_unique<ParameterCommands>(*this);
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
-    // The property dialogs work from the parameters' device lists, which are refilled in place.
-    m_dialogs = std::make_unique<OrganDialogs>(
-        m_project, m_params->deviceLists(),
-        [this] {
-            return Size{m_state.DisplayWidth, m_state.DisplayHeight};
-        },
-        this);
+    // The property dialogs work from the parameters' device lists, which are refilled in place;
+    // each is made on first use and then speaks the interface language.
+    for (const QString &window : OrganDialogs::windowNames()) {
+        deferWindow(window);
+    }
+    const auto canvas = [this] { return Size{m_state.DisplayWidth, m_state.DisplayHeight}; };
+    m_dialogs = std::make_unique<OrganDialogs>(m_project, m_params->deviceLists(), canvas, this,
+                                               [this] { m_view->translateNewWindow(); });
     m_state.dialogs = m_dialogs.get();
     m_project.addObserver(this);
 

@@ -12,39 +12,78 @@
 namespace atelion {
 
 namespace {
+
 // The trend dialog opens where it was last; at first here.
 constexpr QPoint kTrendFirstPlace{429, 227};
+
+struct Maker
+{
+    DialogFamily family;
+    const char *window; // objectName, the window name of the language files
+    OrganDialog *(*make)(QWidget *parent);
+};
+
+template <typename Dialog> OrganDialog *make(QWidget *parent)
+{
+    return new Dialog(parent);
+}
+
+constexpr Maker kMakers[] = {
+    {DialogFamily::Text, "GroupBoxText", make<TGroupBoxText>},
+    {DialogFamily::Register, "GroupBoxRegister", make<TGroupBoxRegister>},
+    {DialogFamily::Lamp, "GroupBoxLamp", make<TGroupBoxLamp>},
+    {DialogFamily::BitSwitch, "GroupBoxFunBut", make<TGroupBoxFunBut>},
+    {DialogFamily::Trend, "GroupBoxCurrent", make<TGroupBoxCurrent>},
+    {DialogFamily::Bar, "GroupBoxVirgate", make<TGroupBoxVirgate>},
+};
+
 } // namespace
 
 OrganDialogs::OrganDialogs(ProjectEditor &project, const DeviceLists &lists,
-                           std::function<Size()> canvas, QWidget *parent)
-    : m_project(project), m_lists(lists), m_canvas(std::move(canvas)), m_ownsDialogs(!parent)
+                           std::function<Size()> canvas, QWidget *parent,
+                           std::function<void()> made)
+    : m_project(project), m_lists(lists), m_canvas(std::move(canvas)), m_parent(parent),
+      m_made(std::move(made))
+{}
+
+QStringList OrganDialogs::windowNames()
 {
-    m_dialogs = {
-        {DialogFamily::Text, new TGroupBoxText(parent)},
-        {DialogFamily::Register, new TGroupBoxRegister(parent)},
-        {DialogFamily::Lamp, new TGroupBoxLamp(parent)},
-        {DialogFamily::BitSwitch, new TGroupBoxFunBut(parent)},
-        {DialogFamily::Trend, new TGroupBoxCurrent(parent)},
-        {DialogFamily::Bar, new TGroupBoxVirgate(parent)},
-    };
-    m_dialogs[DialogFamily::Trend]->move(kTrendFirstPlace);
+    QStringList names;
+    for (const Maker &m : kMakers) {
+        names << QString::fromLatin1(m.window);
+    }
+    return names;
 }
 
 // With a parent window the dialogs are its children and go with it.
 OrganDialogs::~OrganDialogs()
 {
-    if (m_ownsDialogs) {
+    if (!m_parent) {
         for (auto &[family, dialog] : m_dialogs) {
             delete dialog;
         }
     }
 }
 
-OrganDialog *OrganDialogs::dialog(DialogFamily family) const
+OrganDialog *OrganDialogs::dialog(DialogFamily family)
 {
-    const auto it = m_dialogs.find(family);
-    return it == m_dialogs.end() ? nullptr : it->second;
+    if (const auto it = m_dialogs.find(family); it != m_dialogs.end()) {
+        return it->second;
+    }
+    for (const Maker &m : kMakers) {
+        if (m.family == family) {
+            OrganDialog *d = m.make(m_parent);
+            if (family == DialogFamily::Trend) {
+                d->move(kTrendFirstPlace);
+            }
+            m_dialogs[family] = d;
+            if (m_made) {
+                m_made();
+            }
+            return d;
+        }
+    }
+    return nullptr;
 }
 
 void OrganDialogs::place(DialogFamily family, OrganDialog *dialog)

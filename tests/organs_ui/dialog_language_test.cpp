@@ -49,7 +49,7 @@ std::map<std::string, std::string> keysOf(const std::vector<LanguageLine> &lines
 }
 
 // Every design-time text of the dialogs as "Window.Component.Property".
-std::map<std::string, QString> dialogTexts(const OrganDialogs &dialogs)
+std::map<std::string, QString> dialogTexts(OrganDialogs &dialogs)
 {
     std::map<std::string, QString> texts;
     for (DialogFamily f : {DialogFamily::Text, DialogFamily::Register, DialogFamily::Lamp,
