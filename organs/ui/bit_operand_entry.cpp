@@ -52,6 +52,7 @@ void BitOperandEntry::load(const DeviceLists &lists, int link, int device, long 
 {
     startLoad(lists, link, device);
     m_storedBit = bitNumber;
+    m_address->setValue(address); // nothing left of a text typed for the last organ
     refresh();
     refreshWith(device);
     m_address->setValue(address);

@@ -172,6 +172,17 @@ TEST_F(LampDialog, pastedTextThatIsNoNumberIsRefusedAndThePreviousAddressStays)
     EXPECT_EQ(columns(slot).address, 37);
 }
 
+TEST_F(LampDialog, textLeftInTheAddressFieldDoesNotFollowToTheNextOrgan)
+{
+    OrganDialog *d = load(place(organ::Lamp));
+    addressOf(d)->setText(QStringLiteral("zz")); // pasted, then Cancel
+    const int next = place(organ::Lamp);
+    store->set(kPage, col::OrganAddress, next, std::uint16_t{12});
+    d = load(next);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(addressOf(d)->text(), QStringLiteral("12"));
+}
+
 TEST_F(LampDialog, missingDeviceSelectsTheLastAndLowersTheAddress)
 {
     const int slot = place(organ::Lamp);
