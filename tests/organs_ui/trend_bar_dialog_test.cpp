@@ -13,32 +13,32 @@ TEST_F(TrendDialog, storesEveryFieldIntoItsColumn)
 {
     const int slot = place(organ::Trend);
     store->set(kPage, col::OrganOptionA, slot, std::uint8_t{1}); // time marks shown
-    SlotColumns expected = columns(slot);
-    OrganDialog *d = load(slot);
-    listOf(d, "DeviceList")->setCurrentIndex(2);
-    spinOf(d, "SourceSpin")->setValue(77);
-    listOf(d, "DataTypeList")->setCurrentIndex(1);
-    spinOf(d, "HorizontalSpin")->setValue(7);
-    spinOf(d, "VerticalSpin")->setValue(31);
-    spinOf(d, "FullSpin")->setValue(123456789);
-    spinOf(d, "ZeroSpin")->setValue(500);
-    spinOf(d, "SamplesSpin")->setValue(40);
-    spinOf(d, "IntervalSpin")->setValue(60000);
-    checkOf(d, "GridCheck")->setChecked(true);
-    const CommonValues common;
-    setCommon(d, common);
-    ASSERT_TRUE(ok(d, slot));
-    expected.address = 77;
-    expected.operand = 0x21;
-    expected.paramA = 0x071F;
-    expected.valueA = 123456789;
-    expected.valueB = 500;
-    expected.format = 40;
-    expected.flags = 60000;
-    expected.optionC = 1;
-    expected.optionA = 0; // time marks are always off after OK
-    expectCommon(expected, common);
-    EXPECT_EQ(columns(slot), expected);
+    expectStored(
+        slot,
+        [](OrganDialog *d) {
+            listOf(d, "DeviceList")->setCurrentIndex(2);
+            spinOf(d, "SourceSpin")->setValue(77);
+            listOf(d, "DataTypeList")->setCurrentIndex(1);
+            spinOf(d, "HorizontalSpin")->setValue(7);
+            spinOf(d, "VerticalSpin")->setValue(31);
+            spinOf(d, "FullSpin")->setValue(123456789);
+            spinOf(d, "ZeroSpin")->setValue(500);
+            spinOf(d, "SamplesSpin")->setValue(40);
+            spinOf(d, "IntervalSpin")->setValue(60000);
+            checkOf(d, "GridCheck")->setChecked(true);
+        },
+        [](SlotColumns &e) {
+            e.address = 77;
+            e.operand = 0x21;
+            e.paramA = 0x071F;
+            e.valueA = 123456789;
+            e.valueB = 500;
+            e.format = 40;
+            e.flags = 60000;
+            e.optionC = 1;
+            e.optionA = 0; // time marks are always off after OK
+        },
+        columns(slot));
 }
 
 TEST_F(TrendDialog, rangesOfItsFields)
@@ -145,32 +145,32 @@ TEST_F(BarDialog, storesEveryFieldIntoItsColumn)
 {
     const int slot = place(organ::Bar);
     store->set(kPage, col::OrganFormat, slot, std::uint16_t{0x0005}); // pattern 5, kept
-    SlotColumns expected = columns(slot);
-    OrganDialog *d = load(slot);
-    listOf(d, "DeviceList")->setCurrentIndex(1);
-    spinOf(d, "RegisterSpin")->setValue(900);
-    listOf(d, "DataTypeList")->setCurrentIndex(1);
-    listOf(d, "DirectionList")->setCurrentIndex(2);
-    spinOf(d, "FullSpin")->setValue(5000);
-    checkOf(d, "FullIndirectCheck")->setChecked(true);
-    spinOf(d, "FullRegisterSpin")->setValue(901);
-    spinOf(d, "ZeroSpin")->setValue(20);
-    checkOf(d, "ZeroIndirectCheck")->setChecked(true);
-    spinOf(d, "ZeroRegisterSpin")->setValue(902);
-    const CommonValues common;
-    setCommon(d, common);
-    ASSERT_TRUE(ok(d, slot));
-    expected.address = 900;
-    expected.operand = 0x11;
-    expected.format = 0x0205;
-    expected.optionA = 1;
-    expected.valueA = 5000;
-    expected.paramA = 901;
-    expected.optionC = 1;
-    expected.valueB = 20;
-    expected.flags = 902;
-    expectCommon(expected, common);
-    EXPECT_EQ(columns(slot), expected);
+    expectStored(
+        slot,
+        [](OrganDialog *d) {
+            listOf(d, "DeviceList")->setCurrentIndex(1);
+            spinOf(d, "RegisterSpin")->setValue(900);
+            listOf(d, "DataTypeList")->setCurrentIndex(1);
+            listOf(d, "DirectionList")->setCurrentIndex(2);
+            spinOf(d, "FullSpin")->setValue(5000);
+            checkOf(d, "FullIndirectCheck")->setChecked(true);
+            spinOf(d, "FullRegisterSpin")->setValue(901);
+            spinOf(d, "ZeroSpin")->setValue(20);
+            checkOf(d, "ZeroIndirectCheck")->setChecked(true);
+            spinOf(d, "ZeroRegisterSpin")->setValue(902);
+        },
+        [](SlotColumns &e) {
+            e.address = 900;
+            e.operand = 0x11;
+            e.format = 0x0205;
+            e.optionA = 1;
+            e.valueA = 5000;
+            e.paramA = 901;
+            e.optionC = 1;
+            e.valueB = 20;
+            e.flags = 902;
+        },
+        columns(slot));
 }
 
 TEST_F(BarDialog, indirectSwitchesAndTheirRegisters)
