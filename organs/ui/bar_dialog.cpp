@@ -62,8 +62,8 @@ TGroupBoxVirgate::TGroupBoxVirgate(QWidget *parent)
     m_operand = new WordOperandEntry(
         "RegisterSpin", "RegisterLabel",
         [](const QString &dev) { return uiText("寄存器号", "Register ") + dev + ":"; }, this);
-    QGroupBox *reg = group("RegisterGroup", u8("寄存器"));
-    auto *rg = new QGridLayout(reg);
+    QGridLayout *rg = nullptr;
+    QGroupBox *reg = group("RegisterGroup", u8("寄存器"), rg);
     QPushButton *help = addDeviceRows(rg, m_operand);
     addRow(rg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
@@ -74,8 +74,8 @@ TGroupBoxVirgate::TGroupBoxVirgate(QWidget *parent)
     m_pattern = patternList(this);
     m_pattern->hide();
 
-    QGroupBox *control = group("ControlGroup", u8("控制"));
-    auto *cg = new QGridLayout(control);
+    QGridLayout *cg = nullptr;
+    QGroupBox *control = group("ControlGroup", u8("控制"), cg);
     m_full = spin("FullSpin", 1, static_cast<int>(kMax32Bit));
     m_full->setValue(static_cast<int>(kMax32Bit));
     m_fullIndirect = check("FullIndirectCheck", u8("间接  D:"));

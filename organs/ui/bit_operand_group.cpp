@@ -21,8 +21,8 @@ using namespace controls;
 
 QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *settings)
 {
-    QGroupBox *box = group("RegisterGroup", u8("寄存器"));
-    auto *grid = new QGridLayout(box);
+    QGridLayout *grid = nullptr;
+    QGroupBox *box = group("RegisterGroup", u8("寄存器"), grid);
     QPushButton *help = addDeviceRows(grid, entry);
 
     auto *address = new QHBoxLayout;

@@ -48,8 +48,8 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
     setWindowTitle(u8("位操作按钮"));
     auto *layout = new QVBoxLayout(this);
 
-    QGroupBox *function = group("FunctionGroup", u8("功能 "));
-    auto *fl = new QVBoxLayout(function);
+    QGridLayout *fl = nullptr;
+    QGroupBox *function = group("FunctionGroup", u8("功能 "), fl);
     m_operationGroup = new QButtonGroup(this);
     const char *names[] = {"SetOnRadio", "SetOffRadio", "HoldRadio", "AlternateRadio"};
     const char *captions[] = {"设ON", "设OFF", "保持型", "交替型"};
@@ -57,12 +57,12 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
         m_operations[i] = new QRadioButton(u8(captions[i]));
         m_operations[i]->setObjectName(names[i]);
         m_operationGroup->addButton(m_operations[i], i);
-        fl->addWidget(m_operations[i]);
+        fl->addWidget(m_operations[i], i, 0);
     }
     m_operations[0]->setChecked(true);
 
-    QGroupBox *keys = group("KeyGroup", u8("对应面板按键"));
-    auto *kg = new QGridLayout(keys);
+    QGridLayout *kg = nullptr;
+    QGroupBox *keys = group("KeyGroup", u8("对应面板按键"), kg);
     m_key = combo("KeyList", {});
     m_invisible = check("InvisibleCheck", u8("隐形"));
     addRow(kg, label("KeyLabel", u8("功能键选择:")), m_key);
@@ -74,20 +74,20 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
     m_operand->bitNumber()->setValue(kFormBitNumber);
     QGroupBox *reg = bitOperandGroup(m_operand, &m_settings);
 
-    QGroupBox *protect = group("ProtectGroup", u8("保护"));
-    auto *pg = new QGridLayout(protect);
+    QGridLayout *pg = nullptr;
+    QGroupBox *protect = group("ProtectGroup", u8("保护"), pg);
     m_password = check("PasswordCheck", u8("口令保护"));
     pg->addWidget(m_password, 0, 0, 1, 2);
     addRow(pg, label("LevelLabel", u8("等级:")), m_format.level());
 
-    QGroupBox *format = group("FormatGroup", u8("格式设定"));
-    auto *fg = new QGridLayout(format);
+    QGridLayout *fg = nullptr;
+    QGroupBox *format = group("FormatGroup", u8("格式设定"), fg);
     addRow(fg, label("FontLabel", u8("字体:")), m_format.font());
     addRow(fg, label("AlignLabel", u8("对齐:")), m_format.alignment());
     addRow(fg, label("BorderLabel", u8("边框:")), m_format.border());
 
-    QGroupBox *texts = group("TextGroup", u8("显示文字 "));
-    auto *tg = new QGridLayout(texts);
+    QGridLayout *tg = nullptr;
+    QGroupBox *texts = group("TextGroup", u8("显示文字 "), tg);
     m_text1 = textField("Text1Edit", kText1Chars);
     m_text2 = textField("Text2Edit", kText2Chars);
     m_text1->setText(QStringLiteral("F1"));

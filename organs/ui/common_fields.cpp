@@ -23,17 +23,10 @@ constexpr int kPositionGap = 8; // a position leaves at least this much of the c
 constexpr int kFieldLimit = 65535;
 } // namespace
 
-QGroupBox *group(const char *name, const QString &title)
-{
-    auto *box = new QGroupBox(title);
-    box->setObjectName(name);
-    return box;
-}
-
 CommonFields::CommonFields(const QString &backLabel, const QString &frontLabel)
 {
-    m_position = group("PositionGroup", u8("位置"));
-    auto *pos = new QGridLayout(m_position);
+    QGridLayout *pos = nullptr;
+    m_position = group("PositionGroup", u8("位置"), pos);
     m_left = spin("LeftSpin", 0, kFieldLimit);
     m_top = spin("TopSpin", 0, kFieldLimit);
     m_locked = check("LockCheck", u8("移动锁定"));
@@ -41,8 +34,8 @@ CommonFields::CommonFields(const QString &backLabel, const QString &frontLabel)
     addRow(pos, label("TopLabel", u8("顶部:")), m_top);
     pos->addWidget(m_locked, pos->rowCount(), 0, 1, 2);
 
-    m_property = group("PropertyGroup", u8("特性"));
-    auto *prop = new QGridLayout(m_property);
+    QGridLayout *prop = nullptr;
+    m_property = group("PropertyGroup", u8("特性"), prop);
     m_width = spin("WidthSpin", kMinOrganSize, kFieldLimit);
     m_height = spin("HeightSpin", kMinOrganSize, kFieldLimit);
     m_back = new ColorSwatch;

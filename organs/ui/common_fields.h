@@ -40,9 +40,6 @@ private:
     ColorSwatch *m_front = nullptr;
 };
 
-// A group box with its objectName.
-QGroupBox *group(const char *name, const QString &title);
-
 // Slot texts as the controls show them (GBK in the store).
 QString slotText(const PageStore &store, int page, TextColumn column, int slot);
 // Stored cut to the column's capacity, never splitting a double-byte character.

@@ -42,8 +42,8 @@ TGroupBoxLamp::TGroupBoxLamp(QWidget *parent)
     m_operand->bitNumber()->setValue(kFormBitNumber);
     QGroupBox *reg = bitOperandGroup(m_operand, &m_settings);
 
-    QGroupBox *display = group("DisplayGroup", u8("显示"));
-    auto *dg = new QGridLayout(display);
+    QGridLayout *dg = nullptr;
+    QGroupBox *display = group("DisplayGroup", u8("显示"), dg);
     m_kind = combo("KindList", {u8("圆形"), u8("方形"), u8("动态字符")});
     addRow(dg, label("KindLabel", u8("灯种类:")), m_kind);
     m_positive = new QRadioButton(u8("正逻辑"));

@@ -49,8 +49,8 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     m_operand = new WordOperandEntry("RegisterSpin", "RegisterLabel", registerLabel, this);
-    QGroupBox *reg = group("RegisterGroup", u8("寄存器"));
-    auto *rg = new QGridLayout(reg);
+    QGridLayout *rg = nullptr;
+    QGroupBox *reg = group("RegisterGroup", u8("寄存器"), rg);
     QPushButton *help = addDeviceRows(rg, m_operand);
     addRow(rg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
@@ -74,8 +74,8 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     rg->addWidget(m_upper, rg->rowCount() - 2, 1, 2, 1);
     addRow(rg, label("LowerLabel", u8("直接下限 K:")), m_lower);
 
-    QGroupBox *format = group("FormatGroup", u8("格式设定"));
-    auto *fg = new QGridLayout(format);
+    QGridLayout *fg = nullptr;
+    QGroupBox *format = group("FormatGroup", u8("格式设定"), fg);
     m_digits = spin("DigitsSpin", kMinDigits, kMaxDigits);
     m_decimals = spin("DecimalsSpin", 0, kMaxDecimals);
     m_leadingZeros = check("LeadingZeroCheck", u8("高位补\"0\""));
@@ -89,8 +89,8 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     fg->addWidget(m_password, fg->rowCount(), 0, 1, 2);
     addRow(fg, label("LevelLabel", u8("等级:")), m_format.level());
 
-    QGroupBox *special = group("SpecialGroup", u8("特殊"));
-    auto *sg = new QGridLayout(special);
+    QGridLayout *sg = nullptr;
+    QGroupBox *special = group("SpecialGroup", u8("特殊"), sg);
     m_keyLabel = label("KeyRegisterLabel", u8("关键寄存器 D: "));
     m_keyRegister = spin("KeyRegisterSpin", 0, 65535);
     m_keyRegister->setValue(kDefaultKeyRegister);

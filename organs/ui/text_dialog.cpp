@@ -24,8 +24,8 @@ TGroupBoxText::TGroupBoxText(QWidget *parent)
     setWindowTitle(u8(" 文本属性 "));
     auto *layout = new QVBoxLayout(this);
 
-    QGroupBox *texts = group("TextGroup", u8("文本"));
-    auto *tg = new QGridLayout(texts);
+    QGridLayout *tg = nullptr;
+    QGroupBox *texts = group("TextGroup", u8("文本"), tg);
     m_text1 = textField("Text1Edit", kTextChars);
     m_text2 = textField("Text2Edit", kTextChars);
     m_text1->setText(u8("文字串"));
@@ -33,8 +33,8 @@ TGroupBoxText::TGroupBoxText(QWidget *parent)
     addRow(tg, label("Text1Label", u8("语言一:")), m_text1);
     addRow(tg, label("Text2Label", u8("语言二:")), m_text2);
 
-    QGroupBox *format = group("FormatGroup", u8("格式设定"));
-    auto *fg = new QGridLayout(format);
+    QGridLayout *fg = nullptr;
+    QGroupBox *format = group("FormatGroup", u8("格式设定"), fg);
     addRow(fg, label("FontLabel", u8("字体:")), m_format.font());
     addRow(fg, label("AlignLabel", u8("对齐:")), m_format.alignment());
     // The text organ has no border and no password level.

@@ -35,16 +35,6 @@ QSpinBox *hinted(QSpinBox *spin, const char *hint)
     return spin;
 }
 
-// A spin with its unit after it.
-QWidget *withUnit(QSpinBox *spin, const char *unitName, const char *unit)
-{
-    auto *w = new QWidget;
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(spin);
-    row->addWidget(label(unitName, QString::fromUtf8(unit)));
-    return w;
-}
 } // namespace
 
 TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
@@ -58,8 +48,8 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
         "SourceSpin", "SourceLabel",
         [](const QString &dev) { return uiText("数据来源", "DatSources") + dev + ":"; }, this);
     m_operand->number()->setValue(1);
-    QGroupBox *basic = group("BasicGroup", u8("基本"));
-    auto *bg = new QGridLayout(basic);
+    QGridLayout *bg = nullptr;
+    QGroupBox *basic = group("BasicGroup", u8("基本"), bg);
     QPushButton *help = addDeviceRows(bg, m_operand);
     addRow(bg, m_operand->numberLabel(), m_operand->number());
     m_dataType = combo("DataTypeList", {u8("16 位"), u8("32 位")});
@@ -69,8 +59,8 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
     addRow(bg, label("HorizontalLabel", u8("横向格子数:")), m_horizontal);
     addRow(bg, label("VerticalLabel", u8("纵向格子数:")), m_vertical);
 
-    QGroupBox *control = group("ControlGroup", u8("控制"));
-    auto *cg = new QGridLayout(control);
+    QGridLayout *cg = nullptr;
+    QGroupBox *control = group("ControlGroup", u8("控制"), cg);
     m_full = spin("FullSpin", 1, static_cast<int>(kMax16Bit));
     m_full->setValue(static_cast<int>(kMax16Bit));
     m_zero = hinted(spin("ZeroSpin", 0, static_cast<int>(kMax16Bit)), "0 ~ 65535");
@@ -79,10 +69,10 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
     m_samplesLabel = label("SamplesLabel", u8("数据采集:"));
     addRow(cg, label("FullLabel", u8("满额度值:")), m_full);
     addRow(cg, label("ZeroLabel", u8("零额度值:")), m_zero);
-    addRow(cg, m_samplesLabel, withUnit(m_samples, "PointsLabel", "点"));
+    addRow(cg, m_samplesLabel, withSuffix(m_samples, u8("点"), "PointsLabel"));
     m_samplesLabel->setBuddy(m_samples);
     QLabel *intervalLabel = label("IntervalLabel", u8("采样间隔:"));
-    addRow(cg, intervalLabel, withUnit(m_interval, "SecondsLabel", "秒"));
+    addRow(cg, intervalLabel, withSuffix(m_interval, u8("秒"), "SecondsLabel"));
     intervalLabel->setBuddy(m_interval);
     m_grid = check("GridCheck", u8("显示网格"));
     cg->addWidget(m_grid, cg->rowCount(), 1);
