@@ -7,6 +7,7 @@
 #include "organs/ui/organ_dialog_host.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace atelion::test {
@@ -52,6 +53,30 @@ TEST_F(MainWindowDialogs, okThroughTheHostIsOneUndoStepOfThePage)
     EXPECT_TRUE(window->saveEnabled());
     ASSERT_TRUE(window->project().undo(1));
     EXPECT_NE(window->store().text(1, col::OrganText1, slot), "abc");
+}
+
+TEST_F(MainWindowDialogs, dialogsSeeTheParametersDeviceListsAsTheyAreRefilled)
+{
+    window->files().FileNew(); // protocol 10: ten word kinds, of which organs reach eight
+    int slot = -1;
+    changePage(1, [&](PageStore &s) { slot = placeOrgan(s, 1, organ::Bar, {25, 35}).value(); });
+    int count = -1;
+    uiHooks().runDialog = [&](QDialog &d) {
+        count = d.findChild<QComboBox *>(QStringLiteral("DeviceList"))->count();
+        return int(QDialog::Rejected);
+    };
+    window->state().dialogs->editOrgan(window.get(), 1, slot);
+    EXPECT_EQ(count, 8);
+
+    {
+        SettingsEdit edit = window->project().editSettings();
+        set(edit.store(), settings::Link1Protocol, std::uint16_t{0});
+        edit.commit();
+    }
+    window->params().reloadDeviceLists();
+    window->state().dialogs->editOrgan(window.get(), 1, slot);
+    EXPECT_EQ(count, static_cast<int>(window->params().deviceLists().link1.W_DeviceName.size()));
+    EXPECT_LT(count, 8);
 }
 
 } // namespace
