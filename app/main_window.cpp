@@ -4,6 +4,7 @@
 #include "app/command_table.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/language_applier.h"
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
@@ -11,6 +12,7 @@
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "organs/picture_library.h"
+#include "organs/ui/organ_dialogs.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
@@ -87,6 +89,15 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
     m_clipboard = std::make_unique<ClipboardCommands>(*this);
+    // The property dialogs work from the parameters' device lists, which are refilled in place;
+    // each is made on first use and then speaks the interface language.
+    for (const QString &window : OrganDialogs::windowNames()) {
+        deferWindow(window);
+    }
+    const auto canvas = [this] { return Size{m_state.DisplayWidth, m_state.DisplayHeight}; };
+    m_dialogs = std::make_unique<OrganDialogs>(m_project, m_params->deviceLists(), canvas, this,
+                                               [this] { m_view->translateNewWindow(); });
+    m_state.dialogs = m_dialogs.get();
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

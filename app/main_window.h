@@ -33,6 +33,7 @@ namespace atelion {
 class ClipboardCommands;
 class EditCommands;
 class FileCommands;
+class OrganDialogs;
 class PageCommands;
 class ParameterCommands;
 class PictureLibrary;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
     std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<OrganDialogs> m_dialogs;
 };
 
 } // namespace atelion

@@ -47,8 +47,8 @@ struct OrganFormat
     }
     constexpr std::uint16_t encode() const
     {
-        return static_cast<std::uint16_t>(((border & 0xF) << 12) | ((font & 0xF) << 8)
-                                          | ((alignment & 0xF) << 4) | (level & 0xF));
+        return static_cast<std::uint16_t>(((border & 0xF) << 12) | ((font & 0xF) << 8) |
+                                          ((alignment & 0xF) << 4) | (level & 0xF));
     }
 };
 
@@ -61,7 +61,8 @@ struct OrganOperand
     static constexpr bool highBit(std::uint8_t op) { return (op & 0x80) != 0; }
     static constexpr std::uint8_t make(int low, int device, bool highBit)
     {
-        return static_cast<std::uint8_t>((low & 0xF) | ((device & 0x7) << 4) | (highBit ? 0x80 : 0));
+        return static_cast<std::uint8_t>((low & 0xF) | ((device & 0x7) << 4) |
+                                         (highBit ? 0x80 : 0));
     }
 };
 
@@ -70,13 +71,20 @@ struct OrganFlagsOperand
 {
     static constexpr int device(std::uint16_t flags) { return (flags >> 8) & 0x7; }
     static constexpr bool link2(std::uint16_t flags) { return (flags & 0x800) != 0; }
+    // `flags` with the device and link bits replaced; the other bits are kept.
+    static constexpr std::uint16_t make(std::uint16_t flags, int device, bool link2)
+    {
+        return static_cast<std::uint16_t>((flags & ~0x0F00) | ((device & 0x7) << 8) |
+                                          (link2 ? 0x800 : 0));
+    }
 };
 
 // Font lists of the dialogs (the index is stored).
 inline constexpr std::array<std::string_view, 8> kStandardFonts{
     "16X16", "24X24", "32*32", "48*48", "64*64", "80*80", "96*96", "112*112"};
 inline constexpr std::array<std::string_view, 10> kAsciiChineseFonts{
-    "16X16", "24X24", "32X32", "48X48", "64X64", "96X96", "128X128", "192X192", "256X256", "320X320"};
+    "16X16", "24X24",   "32X32",   "48X48",   "64X64",
+    "96X96", "128X128", "192X192", "256X256", "320X320"};
 inline constexpr std::array<std::string_view, 2> kDateTimeFonts{"16X16", "24X24"};
 
 } // namespace atelion

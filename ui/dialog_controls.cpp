@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,29 @@ void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> left,
         row->addWidget(b);
     }
     layout->addLayout(row);
+}
+
+QGroupBox *group(const char *name, const QString &title, QGridLayout *&grid)
+{
+    auto *box = new QGroupBox(title);
+    box->setObjectName(name);
+    grid = new QGridLayout(box);
+    return box;
+}
+
+QWidget *withSuffix(QWidget *control, const QString &suffix, const char *suffixName)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(control);
+    auto *text = new QLabel(suffix);
+    if (suffixName) {
+        text->setObjectName(suffixName);
+    }
+    h->addWidget(text);
+    h->addStretch();
+    return w;
 }
 
 void addRow(QGridLayout *grid, QLabel *label, QWidget *control)

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,12 @@ QPushButton *button(const char *name, const QString &text);
 // A row of buttons at the bottom of a dialog: `left` on the left, `right` on the right.
 void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> left,
                   std::initializer_list<QPushButton *> right);
+
+// A group box with its objectName and the grid layout of its rows.
+QGroupBox *group(const char *name, const QString &title, QGridLayout *&grid);
+// A control with a text after it (a unit); `suffixName` names the text's label for the
+// language files.
+QWidget *withSuffix(QWidget *control, const QString &suffix, const char *suffixName = nullptr);
 
 // Adds "label: control" as the next row of a two-column grid.
 void addRow(QGridLayout *grid, QLabel *label, QWidget *control);

@@ -24,25 +24,6 @@ namespace {
 
 using namespace parameter_lists;
 
-QGroupBox *group(const char *name, const QString &title, QGridLayout *&grid)
-{
-    auto *box = new QGroupBox(title);
-    box->setObjectName(name);
-    grid = new QGridLayout(box);
-    return box;
-}
-
-QWidget *withSuffix(QWidget *control, const QString &suffix)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(control);
-    h->addWidget(new QLabel(suffix));
-    h->addStretch();
-    return w;
-}
-
 ColorSwatch *swatch(const char *name)
 {
     auto *s = new ColorSwatch;

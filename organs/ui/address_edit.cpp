@@ -1,0 +1,81 @@
+#include "organs/ui/address_edit.h"
+
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
+
+#include <QKeyEvent>
+
+namespace atelion {
+
+AddressEdit::AddressEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName("AddressEdit");
+    showValue();
+    // Return reaches the dialog's default button without leaving the field.
+    connect(this, &QLineEdit::returnPressed, this, [this] { takeText(); });
+}
+
+void AddressEdit::setDevice(AddressNotation notation, long max)
+{
+    m_notation = notation;
+    m_max = max;
+    m_value = clampToMax(m_value, m_max);
+    setToolTip(QString::fromStdString(addressHint(m_max, m_notation)));
+    showValue();
+}
+
+void AddressEdit::setValue(long value)
+{
+    m_value = clampToMax(value, m_max);
+    showValue();
+}
+
+void AddressEdit::showValue()
+{
+    setText(QString::fromStdString(formatAddress(m_value, m_notation)));
+}
+
+bool AddressEdit::takeText()
+{
+    const QString typed = text();
+    const std::optional<long> read = readAddress(typed.toStdString(), m_notation, m_max);
+    if (!read) {
+        showValue();
+        showMessage(
+            this,
+            uiText("\"%1\" 不是有效的整数值", "'%1' is not a valid integer value").arg(typed));
+        return false;
+    }
+    m_value = *read;
+    showValue();
+    return true;
+}
+
+void AddressEdit::step(int delta)
+{
+    takeText();
+    m_value = clampToMax(m_value + delta, m_max);
+    showValue();
+}
+
+void AddressEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString t = event->text();
+    // Printable characters other than the notation's digits are dropped; editing keys pass.
+    if (t.size() == 1 && t.at(0).isPrint()) {
+        const char c = t.at(0).toLatin1();
+        if (c == 0 || !acceptsAddressChar(c, m_notation)) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void AddressEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    takeText();
+}
+
+} // namespace atelion

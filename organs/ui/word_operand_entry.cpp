@@ -1,0 +1,77 @@
+#include "organs/ui/word_operand_entry.h"
+
+#include "ui/dialog_controls.h"
+#include "ui/ui_text.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <climits>
+
+namespace atelion {
+
+using namespace controls;
+
+namespace {
+// Before a protocol is known the fields are not limited beyond a 16-bit register.
+constexpr long kUnknownDeviceMax = 65535;
+} // namespace
+
+WordOperandEntry::WordOperandEntry(const char *numberName, const char *labelName,
+                                   LabelText labelText, QObject *parent)
+    : OperandChoice(parent)
+{
+    m_number = spin(numberName, 0, static_cast<int>(kUnknownDeviceMax));
+    m_label = label(labelName, QString());
+    addLabel(m_label, std::move(labelText));
+}
+
+void WordOperandEntry::addDependent(QSpinBox *spin)
+{
+    m_dependents.push_back(spin);
+}
+
+void WordOperandEntry::addLabel(QLabel *label, LabelText text)
+{
+    m_labels.emplace_back(label, std::move(text));
+}
+
+void WordOperandEntry::load(const DeviceLists &lists, int link, int device, long number)
+{
+    startLoad(lists, link, device);
+    refresh();
+    refreshWith(device);
+    m_number->setValue(static_cast<int>(std::min<long>(number, INT_MAX)));
+}
+
+void WordOperandEntry::refreshWith(int remembered)
+{
+    if (!m_lists) {
+        return;
+    }
+    if (m_firstOnly && m_firstOnly()) {
+        remembered = 0;
+    }
+    const std::vector<OperandDevice> devices = wordDevices(*m_lists, link());
+    const int chosen = fill(devices, remembered);
+    m_max = chosen >= 0 ? devices[static_cast<std::size_t>(chosen)].max : kUnknownDeviceMax;
+    const int max = static_cast<int>(std::clamp<long>(m_max, 0, INT_MAX));
+    setUpperBound(m_number, max);
+    for (QSpinBox *spin : m_dependents) {
+        setUpperBound(spin, max);
+    }
+    const QString name = deviceName();
+    for (auto &[label, text] : m_labels) {
+        label->setText(text(name));
+    }
+    emit refreshed();
+}
+
+QString WordOperandEntry::deviceName() const
+{
+    return deviceList()->currentText();
+}
+
+} // namespace atelion

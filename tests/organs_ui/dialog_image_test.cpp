@@ -1,0 +1,170 @@
+// One organ of each family from the dialog to the download image: OK stores the record, the
+// compiler writes the bytes the encoder tests expect for those values.
+#include "tests/organs_ui/organ_dialog_fixture.h"
+
+#include "organs/organ_types.h"
+#include "organs/ui/address_edit.h"
+#include "tests/compiler/image_test_support.h"
+
+namespace atelion::test {
+namespace {
+
+class DialogToImage : public OrganDialogFixture
+{
+protected:
+    // A fresh page with the organ, the Link 1 protocol's real devices, and the dialog's OK.
+    Bytes throughDialog(int protocol, const Organ &organ, const std::function<void(QWidget *)> &set)
+    {
+        freshPage(*store, kPage);
+        ::atelion::set(*store, settings::Link1Protocol, static_cast<std::uint16_t>(protocol));
+        lists.link1 = loadLinkDevices(protocolDbPath(), protocol);
+        test::place(*store, kPage, organ);
+        uiHooks().runDialog = [&](QDialog &d) {
+            set(&d);
+            return int(QDialog::Accepted);
+        };
+        EXPECT_TRUE(dialogs->editOrgan(nullptr, kPage, organ.slot));
+        return organRecords(*store, kPage);
+    }
+};
+
+void setPlace(QWidget *d, int left, int top, int width, int height)
+{
+    spinOf(d, "LeftSpin")->setValue(left);
+    spinOf(d, "TopSpin")->setValue(top);
+    spinOf(d, "WidthSpin")->setValue(width);
+    spinOf(d, "HeightSpin")->setValue(height);
+}
+
+TEST_F(DialogToImage, text)
+{
+    // Encoder case "text with both texts empty"; the alignment (greyed) is the stored one.
+    const Bytes bytes = throughDialog(
+        10, {.type = 1, .slot = 0, .format = 0x0010, .text1 = "x", .text2 = "y"}, [](QWidget *d) {
+            setPlace(d, 10, 20, 76, 26);
+            swatchOf(d, "BackSwatch")->setColour(0xFFFF00);
+            listOf(d, "FontList")->setCurrentIndex(1);
+            editOf(d, "Text1Edit")->clear();
+            editOf(d, "Text2Edit")->clear();
+        });
+    EXPECT_EQ(bytes, (Bytes{0x01, 0x0A, 0x00, 0x14, 0x00, 0x4C, 0x00, 0x1A, 0x00, 0x10, 0x01,
+                            0xFF, 0x07, 0x00, 0x00, 0x02, 0xD6, 0xD0, 0x02, 'E',  'N'}));
+}
+
+TEST_F(DialogToImage, registerOrgan)
+{
+    // Encoder case "every packed term" with device 0: entry permitted keeps the first device,
+    // so the term (operand >> 4) x 0x40000000 adds 8 x 2^30 = 0 modulo 2^32 instead of 2^30.
+    const Bytes bytes = throughDialog(10, {.type = 2, .slot = 1, .format = 0x0003}, [](QWidget *d) {
+        setPlace(d, 0, 0, 60, 26);
+        swatchOf(d, "BackSwatch")->setColour(0x0000FF);
+        swatchOf(d, "FrontSwatch")->setColour(0xFFFFFF);
+        spinOf(d, "RegisterSpin")->setValue(100);
+        listOf(d, "NumberFormatList")->setCurrentIndex(1);
+        checkOf(d, "EntryCheck")->setChecked(true);
+        spinOf(d, "UpperSpin")->setValue(1000);
+        spinOf(d, "LowerSpin")->setValue(-10);
+        spinOf(d, "DigitsSpin")->setValue(5);
+        spinOf(d, "DecimalsSpin")->setValue(2);
+        listOf(d, "BorderList")->setCurrentIndex(1);
+        listOf(d, "FontList")->setCurrentIndex(2);
+        checkOf(d, "LeadingZeroCheck")->setChecked(true);
+        checkOf(d, "PasswordCheck")->setChecked(true);
+        spinOf(d, "KeyRegisterSpin")->setValue(300);
+        listOf(d, "ConditionList")->setCurrentIndex(2);
+        listOf(d, "ActionList")->setCurrentIndex(1);
+    });
+    EXPECT_EQ(bytes, (Bytes{0x02, 0,    0,    0,    0,    0x3C, 0,    0x1A, 0,    0x03,
+                            0x12, 0x00, 0xF8, 0xFF, 0xFF, 0x64, 0x00, 0x5B, 0xE2, 0x2C,
+                            0xA1, 0xE8, 0x03, 0,    0,    0xF6, 0xFF, 0xFF, 0xFF, 0x02}));
+}
+
+TEST_F(DialogToImage, lamp)
+{
+    // Encoder case "protocol 4 bit address" at panel x 0 (a dialog stores no position left of
+    // the margin), Y1.3 on protocol 4.
+    const Bytes bytes =
+        throughDialog(4, {.type = 3, .slot = 2, .text1 = "0", .text2 = "1"}, [](QWidget *d) {
+            setPlace(d, 0, 295, 20, 20);
+            swatchOf(d, "FrontSwatch")->setColour(0x00FF00);
+            listOf(d, "DeviceList")->setCurrentIndex(1);
+            auto *edit = control<AddressEdit>(d, "AddressEdit");
+            edit->setText(QStringLiteral("10"));
+            edit->takeText();
+            spinOf(d, "BitSpin")->setValue(3);
+            radioOf(d, "NegativeRadio")->setChecked(true);
+            listOf(d, "KindList")->setCurrentIndex(2);
+        });
+    EXPECT_EQ(bytes, (Bytes{0x03, 0x00, 0x00, 0x27, 0x01, 0x14, 0x00, 0x14, 0x00, 0x00, 0x00,
+                            0xE0, 0x07, 0xA3, 0x00, 0xA3, 0x02, 0x03, 0x01, '0',  0x01, '1'}));
+}
+
+TEST_F(DialogToImage, trend)
+{
+    // Encoder case "placement values pulled into the dialog ranges": the dialog stores 63
+    // samples where the placement held 256, and keeps the placed mark format 0x30.
+    const Bytes bytes = throughDialog(10, {.type = 4, .slot = 3, .optionD = 0x30, .format = 0x0100},
+                                      [](QWidget *d) {
+                                          setPlace(d, 0, 0, 200, 100);
+                                          swatchOf(d, "BackSwatch")->setColour(0xFFFFFF);
+                                          spinOf(d, "SourceSpin")->setValue(200);
+                                          listOf(d, "DataTypeList")->setCurrentIndex(1);
+                                          checkOf(d, "GridCheck")->setChecked(true);
+                                          spinOf(d, "FullSpin")->setValue(1000);
+                                          spinOf(d, "HorizontalSpin")->setValue(10);
+                                          spinOf(d, "VerticalSpin")->setValue(5);
+                                          spinOf(d, "IntervalSpin")->setValue(10);
+                                          listOf(d, "MarkFontList")->setCurrentIndex(1);
+                                      });
+    EXPECT_EQ(bytes, (Bytes{0x04, 0, 0, 0,    0,    0xC8, 0,    0x64, 0,    0xFF,
+                            0xFF, 0, 0, 0xC8, 0x00, 0x55, 0xF9, 0x4B, 0x04, 0xE8,
+                            0x03, 0, 0, 0,    0,    0,    0,    0x0A, 0x00}));
+}
+
+TEST_F(DialogToImage, bar)
+{
+    const Bytes bytes = throughDialog(10, {.type = 5, .slot = 4}, [](QWidget *d) {
+        setPlace(d, 0, 0, 20, 60);
+        swatchOf(d, "FrontSwatch")->setColour(0xFF0000);
+        listOf(d, "DeviceList")->setCurrentIndex(1);
+        spinOf(d, "RegisterSpin")->setValue(500);
+        listOf(d, "DataTypeList")->setCurrentIndex(1);
+        listOf(d, "DirectionList")->setCurrentIndex(2);
+        listOf(d, "PatternList")->setCurrentIndex(3);
+        checkOf(d, "FullIndirectCheck")->setChecked(true);
+        checkOf(d, "ZeroIndirectCheck")->setChecked(true);
+        spinOf(d, "FullSpin")->setValue(100);
+        spinOf(d, "ZeroSpin")->setValue(0);
+        spinOf(d, "FullRegisterSpin")->setValue(501);
+        spinOf(d, "ZeroRegisterSpin")->setValue(502);
+    });
+    EXPECT_EQ(bytes,
+              (Bytes{0x05, 0,    0,    0, 0, 0x14, 0, 0x3C, 0, 0, 0,    0x1F, 0x00, 0xF4, 0x01,
+                     0x27, 0x05, 0x64, 0, 0, 0,    0, 0,    0, 0, 0xF5, 0x01, 0xF6, 0x01}));
+}
+
+TEST_F(DialogToImage, bitSwitch)
+{
+    const Bytes bytes =
+        throughDialog(4, {.type = 34, .slot = 12, .format = 0x0000}, [](QWidget *d) {
+            setPlace(d, 0, 0, 80, 32);
+            listOf(d, "DeviceList")->setCurrentIndex(2);
+            auto *edit = control<AddressEdit>(d, "AddressEdit");
+            edit->setText(QStringLiteral("20"));
+            edit->takeText();
+            spinOf(d, "BitSpin")->setValue(5);
+            checkOf(d, "PasswordCheck")->setChecked(true);
+            checkOf(d, "InvisibleCheck")->setChecked(true);
+            listOf(d, "KeyList")->setCurrentIndex(4);
+            listOf(d, "BorderList")->setCurrentIndex(1);
+            listOf(d, "FontList")->setCurrentIndex(0);
+            radioOf(d, "AlternateRadio")->click();
+            editOf(d, "Text1Edit")->setText(QStringLiteral("Go"));
+            editOf(d, "Text2Edit")->clear();
+        });
+    EXPECT_EQ(bytes, (Bytes{0x22, 0, 0,    0,   0,   0x50, 0,   0x20, 0,    0x00, 0x10, 0,   0,
+                            0,    0, 0x02, 'G', 'o', 0x01, 'K', 0x45, 0x01, 0x75, 0xC2, 0x0D}));
+}
+
+} // namespace
+} // namespace atelion::test
