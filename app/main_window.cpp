@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/application_commands.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
@@ -83,6 +84,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_params = std::make_unique<ParameterCommands>(*this);
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
+    m_apps = std::make_unique<ApplicationCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

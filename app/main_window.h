@@ -30,6 +30,7 @@ class QTreeWidget;
 // editor's observer calls, not from each other.
 namespace atelion {
 
+class ApplicationCommands;
 class EditCommands;
 class FileCommands;
 class PageCommands;
@@ -73,6 +74,7 @@ public:
     ParameterCommands &params() { return *m_params; }
     EditCommands &edit() { return *m_edit; }
     ViewCommands &view() { return *m_view; }
+    ApplicationCommands &apps() { return *m_apps; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<ParameterCommands> m_params;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
+    std::unique_ptr<ApplicationCommands> m_apps;
 };
 
 } // namespace atelion
