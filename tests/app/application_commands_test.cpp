@@ -300,6 +300,52 @@ TEST_F(ApplicationCommandsTest, compileCheckRowsGiveAHintAndLeadToTheOrgan)
     EXPECT_TRUE(fs::exists(imageFile()));
 }
 
+TEST_F(ApplicationCommandsTest, keyRegistersAboveTheRangeAreLoweredThroughTheProjectAndShown)
+{
+    saveProject();
+    setInitialPage(1);
+    {
+        SettingsEdit edit = window->project().editSettings();
+        set(edit.store(), settings::KeyRegister, std::uint16_t{65535});
+        edit.commit();
+    }
+    window->project().setModified(false);
+    recordDialogs();
+    apps().StartCheck();
+    ASSERT_GE(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("设定下键盘按键 & 指示灯 ID 错误 !"));
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("atelion::TForKeyLed")});
+    EXPECT_LT(get(window->store(), settings::KeyRegister), 65535);
+    EXPECT_TRUE(window->saveEnabled()) << "the lowered value is a change of the project";
+}
+
+// The compiler fills the empty state texts of lamps: the project learns of it through the
+// project editor (modified, views told), without an undo step.
+TEST_F(ApplicationCommandsTest, compilerDefaultsReachTheProjectWithoutAnUndoStep)
+{
+    saveProject();
+    changePage(1, [](PageStore &s) {
+        s.set(1, col::OrganType, 5, static_cast<std::uint8_t>(organ::Lamp));
+        s.clearText(1, col::OrganText1, 5);
+        s.clearText(1, col::OrganText2, 5);
+    });
+    window->project().setModified(false);
+    const auto shown = [this] {
+        const auto state = window->project().undoRing().shown();
+        return Bytes(state.begin(), state.end());
+    };
+    const Bytes before = shown();
+    const bool couldUndo = window->project().undoRing().canUndo();
+    uiHooks().runDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    apps().Download();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->store().text(1, col::OrganText1, 5), "0");
+    EXPECT_EQ(window->store().text(1, col::OrganText2, 5), "1");
+    EXPECT_TRUE(window->saveEnabled());
+    EXPECT_EQ(window->project().undoRing().canUndo(), couldUndo);
+    EXPECT_EQ(shown(), before) << "no new state in the page's history";
+}
+
 TEST_F(ApplicationCommandsTest, firmwareWindowStartsOnTheConfiguredPort)
 {
     window->files().FileNew();
