@@ -28,9 +28,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     product->setFont(big);
     auto *version = new QLabel(QStringLiteral("版本 %1").arg(QString::fromLatin1(kVersion)), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
-    auto *contact = new QLabel(QStringLiteral("%1<br>%2").arg(QString::fromLatin1(kWebAddress),
-                                                            QString::fromLatin1(kMailAddress)),
-                               this);
+    auto *contact =
+        new QLabel(QStringLiteral("%1<br>%2")
+                       .arg(QString::fromLatin1(kWebAddress), QString::fromLatin1(kMailAddress)),
+                   this);
     contact->setObjectName(QStringLiteral("ContactLabel"));
     contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_models = new QListWidget(this);

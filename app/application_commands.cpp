@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/compile_check_window.h"
 #include "app/file_commands.h"
+#include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
@@ -21,7 +22,6 @@
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
-#include "app/language_applier.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -74,10 +74,9 @@ ApplicationCommands::ApplicationCommands(TMainFrm &frame) : m_frame(frame)
     m_check->hide();
     QObject::connect(m_check, &TCompileCheckFrm::hintChosen, &frame,
                      [this](const QString &hint) { m_frame.setStatusText(0, hint); });
-    QObject::connect(m_check, &TCompileCheckFrm::organChosen, &frame,
-                     [this](const QString &caption, int slot) {
-                         m_frame.pages().LookupFrmShow(caption, slot);
-                     });
+    QObject::connect(
+        m_check, &TCompileCheckFrm::organChosen, &frame,
+        [this](const QString &caption, int slot) { m_frame.pages().LookupFrmShow(caption, slot); });
 
     frame.bind("DownloadItem", [this] { Download(); });
     frame.bind("OfflineSimItem", [this] { Simulation(); });
@@ -172,15 +171,14 @@ std::optional<std::vector<std::uint8_t>> ApplicationCommands::compileImage()
     auto copy = std::make_unique<PageStore>();
     std::ranges::copy(m_frame.store().bytes(), copy->bytes().begin());
     ImageBytes image;
-    const BuildResult result =
-        compileDeviceImage(*copy, toPath(m_frame.projectFileName()), image);
+    const BuildResult result = compileDeviceImage(*copy, toPath(m_frame.projectFileName()), image);
     writeBackCompilerChanges(*copy);
     for (const Message &warning : result.warnings) {
         showMessage(&m_frame, uiText(warning));
     }
     if (!result.ok) {
-        showMessage(&m_frame, uiText(result.message.empty() ? compilerFailedMessage()
-                                                            : result.message));
+        showMessage(&m_frame,
+                    uiText(result.message.empty() ? compilerFailedMessage() : result.message));
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(image.begin(), image.end());
@@ -266,7 +264,8 @@ bool ApplicationCommands::writeUpdatePackage(const QString &folder,
 {
     const auto refuse = [this](const QString &what, const QString &detail) {
         showMessage(&m_frame, uiText("更新包写入失败: ", "The update package was not written: ") +
-                                  what + (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail));
+                                  what +
+                                  (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail));
         return false;
     };
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
@@ -401,8 +400,8 @@ void ApplicationCommands::ExportPicture()
     request.save = true;
     request.title = uiText("输出图形为BMP格式", "Graphics output format for the BMP");
     request.filter = QStringLiteral("Bitmap file (*.bmp);;All files (*.*)");
-    request.proposed = fromGbk(m_frame.store().pageAttr(editor->pageNumber(), 1)) +
-                       uiText("号画面", "#Window");
+    request.proposed =
+        fromGbk(m_frame.store().pageAttr(editor->pageNumber(), 1)) + uiText("号画面", "#Window");
     QString path = chooseFile(&m_frame, request);
     if (path.isEmpty()) {
         return;

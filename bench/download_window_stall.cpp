@@ -14,6 +14,7 @@
 #include "tests/support/pty_link.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -39,6 +40,55 @@ struct RunResult
     bool arrived = false;
 };
 
+// A 1 ms timer on this thread that keeps the longest gap between its ticks.
+struct StallProbe
+{
+    explicit StallProbe(RunResult &r) : result(r)
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 gap = sinceTick.nsecsElapsed();
+            longestNs = std::max(longestNs, gap);
+            result.stallsOver20Ms += gap > 20'000'000 ? 1 : 0;
+            result.stallsOverGoal += gap > kGoalMs * 1'000'000 ? 1 : 0;
+            sinceTick.restart();
+        });
+        total.start();
+        sinceTick.start();
+        timer.start();
+    }
+    void stop()
+    {
+        timer.stop();
+        result.seconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
+        result.longestStallMs = static_cast<double>(longestNs) / 1e6;
+    }
+
+    RunResult &result;
+    QTimer timer;
+    QElapsedTimer total;
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+};
+
+// The control: the same probe beside an idle window, for as long as a download took. What it
+// finds comes from the machine (other processes on the cores), not from the download.
+RunResult idleFor(double seconds)
+{
+    RunResult r;
+    QDialog window;
+    window.show();
+    StallProbe probe(r);
+    QElapsedTimer clock;
+    clock.start();
+    while (static_cast<double>(clock.nsecsElapsed()) / 1e9 < seconds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    probe.stop();
+    return r;
+}
+
 RunResult runOnce(test::EmulatedClock::Mode mode)
 {
     test::PanelEmulator panel;
@@ -58,31 +108,14 @@ RunResult runOnce(test::EmulatedClock::Mode mode)
 
     RunResult r;
     QObject::connect(&form, &TDownloadForm::labelShown, [&r] { ++r.labels; });
-    QElapsedTimer total;
-    QElapsedTimer sinceTick;
-    qint64 longestNs = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 gap = sinceTick.nsecsElapsed();
-        longestNs = std::max(longestNs, gap);
-        r.stallsOver20Ms += gap > 20'000'000 ? 1 : 0;
-        r.stallsOverGoal += gap > kGoalMs * 1'000'000 ? 1 : 0;
-        sinceTick.restart();
-    });
-    total.start();
-    sinceTick.start();
-    probe.start();
+    StallProbe probe(r);
     form.show();
     while (!form.outcome()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     probe.stop();
-    r.seconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
-    r.longestStallMs = static_cast<double>(longestNs) / 1e6;
-    r.arrived = *form.outcome() == SessionOutcome::Finished &&
-                panel.receivedImage(image.size()) == image;
+    r.arrived =
+        *form.outcome() == SessionOutcome::Finished && panel.receivedImage(image.size()) == image;
     return r;
 }
 
@@ -99,7 +132,8 @@ int main(int argc, char **argv)
     double worst = 0;
     bool allArrived = true;
     for (int i = 0; i < runs; ++i) {
-        const RunResult r = runOnce(real ? test::EmulatedClock::Real : test::EmulatedClock::Virtual);
+        const RunResult r =
+            runOnce(real ? test::EmulatedClock::Real : test::EmulatedClock::Virtual);
         std::printf("run %d: %s, %.2f s, %d labels, longest event-loop stall %.2f ms, "
                     "stalls over 20 ms: %d, over %lld ms: %d\n",
                     i + 1, r.arrived ? "image arrived" : "IMAGE NOT ARRIVED", r.seconds, r.labels,
@@ -107,6 +141,11 @@ int main(int argc, char **argv)
                     r.stallsOverGoal);
         worst = std::max(worst, r.longestStallMs);
         allArrived = allArrived && r.arrived;
+        const RunResult idle = idleFor(r.seconds);
+        std::printf("       control, idle window for as long: longest stall %.2f ms, stalls over "
+                    "20 ms: %d, over %lld ms: %d\n",
+                    idle.longestStallMs, idle.stallsOver20Ms, static_cast<long long>(kGoalMs),
+                    idle.stallsOverGoal);
     }
     std::printf("150 KB download in the window (%s time): longest stall %.2f ms (goal < %lld ms)\n",
                 real ? "real" : "virtual", worst, static_cast<long long>(kGoalMs));

@@ -4,8 +4,6 @@
 #include "comm/firmware_session.h"
 #include "comm/port_mapping.h"
 #include "comm/serial_port.h"
-#include "ui/message_box.h"
-#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,11 +27,10 @@ constexpr const char *kNote = "1. 打开外壳，短接主板上的 JP 跳线；
 
 } // namespace
 
-TFirmwareFrm::TFirmwareFrm(QWidget *parent) : QDialog(parent)
+TFirmwareFrm::TFirmwareFrm(QWidget *parent) : SessionWindow(parent)
 {
     setObjectName(QStringLiteral("FirmwareFrm"));
     setWindowTitle(QStringLiteral("固件更新 V3.81"));
-    setModal(true);
 
     auto *imageBox = new QGroupBox(QStringLiteral("固件"), this);
     imageBox->setObjectName(QStringLiteral("ImageGroup"));
@@ -63,11 +60,7 @@ TFirmwareFrm::TFirmwareFrm(QWidget *parent) : QDialog(parent)
     auto *noteLayout = new QVBoxLayout(noteBox);
     noteLayout->addWidget(note);
 
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("StateLabel"));
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
+    label()->setObjectName(QStringLiteral("StateLabel"));
     m_start = new QPushButton(QStringLiteral("开始更新"), this);
     m_start->setObjectName(QStringLiteral("StartButton"));
     m_cancel = new QPushButton(QStringLiteral("取  消 (&N)"), this);
@@ -78,8 +71,8 @@ TFirmwareFrm::TFirmwareFrm(QWidget *parent) : QDialog(parent)
     grid->addWidget(portLabel, 1, 0);
     grid->addWidget(m_port, 1, 1);
     grid->addWidget(noteBox, 2, 0, 1, 2);
-    grid->addWidget(m_label, 3, 0, 1, 2);
-    grid->addWidget(m_progress, 4, 0, 1, 2);
+    grid->addWidget(label(), 3, 0, 1, 2);
+    grid->addWidget(progressBar(), 4, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_start);
@@ -88,9 +81,12 @@ TFirmwareFrm::TFirmwareFrm(QWidget *parent) : QDialog(parent)
 
     connect(m_start, &QPushButton::clicked, this, &TFirmwareFrm::startUpdate);
     connect(m_cancel, &QPushButton::clicked, this, &TFirmwareFrm::reject);
-    connect(&m_worker, &SessionWorker::labelChanged, this, &TFirmwareFrm::setLabel);
-    connect(&m_worker, &SessionWorker::progressChanged, m_progress, &QProgressBar::setValue);
-    connect(&m_worker, &SessionWorker::finished, this, &TFirmwareFrm::sessionFinished);
+    // The bootloader's version stays at hand as the progress bar's hint.
+    connect(this, &SessionWindow::labelShown, this, [this](const QString &text) {
+        if (text.startsWith(QLatin1String("Boot:"))) {
+            progressBar()->setToolTip(text);
+        }
+    });
 }
 
 TFirmwareFrm::~TFirmwareFrm() = default;
@@ -110,39 +106,16 @@ void TFirmwareFrm::setChoice(FirmwareChoice choice)
     (choice == FirmwareChoice::New ? m_new : m_old)->setChecked(true);
 }
 
-QString TFirmwareFrm::labelText() const
-{
-    return m_label->text();
-}
-
-int TFirmwareFrm::progress() const
-{
-    return m_progress->value();
-}
-
-void TFirmwareFrm::setLabel(const QString &zh, const QString &en)
-{
-    const QString text = uiLanguage() == Language::Chinese ? zh : en;
-    if (text != m_label->text()) {
-        m_label->setText(text);
-        emit labelShown(text);
-    }
-    if (zh.startsWith(QLatin1String("Boot:"))) {
-        m_progress->setToolTip(zh); // the bootloader's version stays at hand
-    }
-}
-
 void TFirmwareFrm::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    SessionWindow::showEvent(event);
     // The mapping of COMn to devices may have changed since the last showing.
     for (int n = 1; n <= kPortCount; ++n) {
         m_port->setItemText(n - 1, QString::fromStdString(comPortLabel(n)));
     }
-    if (!m_worker.running()) {
-        setLabel(QString::fromStdString(labels::kFirmwareReady.zh),
-                 QString::fromStdString(labels::kFirmwareReady.en));
-        m_progress->setValue(0);
+    if (!running()) {
+        showLabel(labels::kFirmwareReady);
+        progressBar()->setValue(0);
     }
 }
 
@@ -158,8 +131,7 @@ void TFirmwareFrm::startUpdate()
 {
     const FirmwareChoice choice = m_new->isChecked() ? FirmwareChoice::New : FirmwareChoice::Old;
     const int port = comPort();
-    m_outcome.reset();
-    if (m_worker.start([choice, port](TQorCommDriver &driver, SessionHooks &hooks) {
+    if (startSession([choice, port](TQorCommDriver &driver, SessionHooks &hooks) {
             driver.SetComPort(static_cast<TComPortNumber>(port));
             return FirmwareSession(driver, hooks).run(firmwareImage(choice));
         })) {
@@ -167,26 +139,9 @@ void TFirmwareFrm::startUpdate()
     }
 }
 
-// Cancel and the title bar's close stop an upgrade at its next tick; the worker closes the
-// port. A panel left half-written boots into its bootloader again: the upgrade can be repeated.
-void TFirmwareFrm::reject()
+void TFirmwareFrm::sessionFinished(SessionOutcome /*outcome*/)
 {
-    m_worker.requestStop();
-    QDialog::reject();
-}
-
-void TFirmwareFrm::sessionFinished(int outcome, const QString &labelZh, const QString &labelEn,
-                                   const QString &boxTitle, const QString &boxZh,
-                                   const QString &boxEn)
-{
-    m_outcome = static_cast<SessionOutcome>(outcome);
     setRunning(false);
-    setLabel(labelZh, labelEn);
-    if (!boxZh.isEmpty()) {
-        showMessage(this, uiLanguage() == Language::Chinese ? boxZh : boxEn,
-                    MessageIcon::Information, MessageButtons::Ok, boxTitle);
-    }
-    emit updateEnded(outcome);
 }
 
 } // namespace atelion

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "comm/firmware_images.h"
-#include "comm/session.h"
-#include "comm/ui/session_worker.h"
-
-#include <QDialog>
-
-#include <optional>
+#include "comm/ui/session_window.h"
 
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -18,7 +11,7 @@ class QRadioButton;
 // into the panel's flash through its ROM bootloader, on a worker thread.
 namespace atelion {
 
-class TFirmwareFrm : public QDialog
+class TFirmwareFrm : public SessionWindow
 {
     Q_OBJECT
 public:
@@ -29,43 +22,22 @@ public:
     void setComPort(int index);
     int comPort() const;
     void setChoice(FirmwareChoice choice);
-    void setTransport(SessionTransport transport) { m_worker.setTransport(transport); }
 
     // "开始更新"
     void startUpdate();
-    QString labelText() const;
-    int progress() const;
-    bool updating() const { return m_worker.running(); }
-    std::optional<SessionOutcome> outcome() const { return m_outcome; }
-
-signals:
-    // Every label shown, in order (in the interface language).
-    void labelShown(const QString &text);
-    void updateEnded(int outcome);
-
-public:
-    // Escape, the title bar's close (and Cancel in the firmware window): stops the session at
-    // its next check and closes the window.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void sessionFinished(SessionOutcome outcome) override;
 
 private:
-    void setLabel(const QString &zh, const QString &en);
     void setRunning(bool running);
-    void sessionFinished(int outcome, const QString &labelZh, const QString &labelEn,
-                         const QString &boxTitle, const QString &boxZh, const QString &boxEn);
 
     QRadioButton *m_new = nullptr;
     QRadioButton *m_old = nullptr;
     QComboBox *m_port = nullptr;
-    QLabel *m_label = nullptr;
-    QProgressBar *m_progress = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
-    SessionWorker m_worker;
-    std::optional<SessionOutcome> m_outcome;
 };
 
 } // namespace atelion

@@ -49,16 +49,17 @@ void SessionWorker::run(const Session &session)
     Clock &clock = m_transport.clock ? *m_transport.clock : systemClock;
     SerialDevice &device = m_transport.device ? *m_transport.device : ownDevice;
     // Queued to this object: a worker deleted meanwhile drops them with itself.
-    const auto post = [this](auto call) { QMetaObject::invokeMethod(this, call, Qt::QueuedConnection); };
-    SessionHooks hooks{clock,
-                       m_stop,
-                       {},
-                       [this, post](const Message &m) {
-                           post([this, zh = qs(m.zh), en = qs(m.en)] { emit labelChanged(zh, en); });
-                       },
-                       [this, post](int percent) {
-                           post([this, percent] { emit progressChanged(percent); });
-                       }};
+    const auto post = [this](auto call) {
+        QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    };
+    SessionHooks hooks{
+        clock,
+        m_stop,
+        {},
+        [this, post](const Message &m) {
+            post([this, zh = qs(m.zh), en = qs(m.en)] { emit labelChanged(zh, en); });
+        },
+        [this, post](int percent) { post([this, percent] { emit progressChanged(percent); }); }};
     SessionResult result;
     {
         TQorCommDriver port(device, clock);
@@ -72,8 +73,8 @@ void SessionWorker::run(const Session &session)
     }
     m_running = false;
     post([this, r = std::move(result)] {
-        emit finished(static_cast<int>(r.outcome), qs(r.label.zh), qs(r.label.en),
-                      qs(r.boxTitle), qs(r.boxText.zh), qs(r.boxText.en));
+        emit finished(static_cast<int>(r.outcome), qs(r.label.zh), qs(r.label.en), qs(r.boxTitle),
+                      qs(r.boxText.zh), qs(r.boxText.en));
     });
 }
 

@@ -125,7 +125,8 @@ TEST_F(ApplicationCommandsTest, aCompileCheckErrorStopsEachCommandBeforeTheIniti
         EXPECT_EQ(check->list()->topLevelItem(0)->text(3), QStringLiteral("寄存器号设置错误 ！"));
         EXPECT_EQ(check->labelText(), QStringLiteral("编译错误信息: 1 条"));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QStringLiteral("总共找到 1 错误; 请参考编译错误信息栏修正错误。"));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("总共找到 1 错误; 请参考编译错误信息栏修正错误。"));
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_TRUE(fileRequests.empty());
         EXPECT_FALSE(fs::exists(imageFile()));
@@ -269,8 +270,9 @@ TEST_F(ApplicationCommandsTest, simulationStartsTheSimulatorWithTheImageWhenItEx
     window->setStatusText(0, QStringLiteral(" 就绪"));
     window->action("OnlineSimItem")->trigger();
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath(),
-                                      QString::fromStdString(imageFile().string())}));
+    EXPECT_EQ(started[0],
+              (QStringList{QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath(),
+                           QString::fromStdString(imageFile().string())}));
     EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪\u3000\u221A"));
 }
 

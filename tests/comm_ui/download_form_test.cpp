@@ -11,28 +11,12 @@
 namespace atelion::test {
 namespace {
 
-class DownloadFormTest : public CommWindowTest
+class DownloadFormTest : public SessionWindowTest<TDownloadForm, PanelEmulator>
 {
 protected:
-    void SetUp() override
-    {
-        CommWindowTest::SetUp();
-        clock.attach(link);
-        mapCom1(link.path());
-        form.setTransport({&link.device(), &gate});
-        form.setComPort(0);
-        QObject::connect(&form, &TDownloadForm::labelShown,
-                         [this](const QString &text) { labels << text; });
-    }
-    bool ended() { return waitFor([this] { return form.outcome().has_value(); }); }
     void clickCancel() { form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click(); }
 
-    PanelEmulator panel;
-    PtyLink link{panel};
-    EmulatedClock clock;
-    GatedClock gate{clock};
-    TDownloadForm form;
-    QStringList labels;
+    PanelEmulator &panel = emulator;
 };
 
 TEST_F(DownloadFormTest, theImageArrivesWithTheLabelsInOrderAndTheWindowCloses)
@@ -45,8 +29,8 @@ TEST_F(DownloadFormTest, theImageArrivesWithTheLabelsInOrderAndTheWindowCloses)
 
     EXPECT_EQ(*form.outcome(), SessionOutcome::Finished);
     EXPECT_EQ(panel.receivedImage(image.size()), image);
-    const QStringList expected = {QStringLiteral("就绪"), QStringLiteral("搜索设备"),
-                                  QStringLiteral("同步开始！"), QStringLiteral("同步成功！"),
+    const QStringList expected = {QStringLiteral("就绪"),          QStringLiteral("搜索设备"),
+                                  QStringLiteral("同步开始！"),    QStringLiteral("同步成功！"),
                                   QStringLiteral("2.0KB / 2.9KB"), QStringLiteral("2.9KB / 2.9KB")};
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(form.progress(), 0); // back to 0 after the last block
@@ -90,7 +74,7 @@ TEST_F(DownloadFormTest, closingTheWindowStopsTheDownloadAndClosesThePort)
     gate.release();
     ASSERT_TRUE(ended());
     EXPECT_EQ(*form.outcome(), SessionOutcome::Cancelled);
-    EXPECT_FALSE(form.downloading());
+    EXPECT_FALSE(form.running());
     EXPECT_FALSE(link.device().isOpen());
 }
 

@@ -14,28 +14,12 @@
 namespace atelion::test {
 namespace {
 
-class FirmwareFormTest : public CommWindowTest
+class FirmwareFormTest : public SessionWindowTest<TFirmwareFrm, BootloaderEmulator>
 {
 protected:
-    void SetUp() override
-    {
-        CommWindowTest::SetUp();
-        clock.attach(link);
-        mapCom1(link.path());
-        form.setTransport({&link.device(), &gate});
-        form.setComPort(0);
-        QObject::connect(&form, &TFirmwareFrm::labelShown,
-                         [this](const QString &text) { labels << text; });
-    }
-    bool ended() { return waitFor([this] { return form.outcome().has_value(); }); }
     int count(const QString &label) const { return static_cast<int>(labels.count(label)); }
 
-    BootloaderEmulator boot;
-    PtyLink link{boot};
-    EmulatedClock clock;
-    GatedClock gate{clock};
-    TFirmwareFrm form;
-    QStringList labels;
+    BootloaderEmulator &boot = emulator;
 };
 
 TEST_F(FirmwareFormTest, theChosenImageIsWrittenWithTheLabelsInOrder)
@@ -59,9 +43,10 @@ TEST_F(FirmwareFormTest, theChosenImageIsWrittenWithTheLabelsInOrder)
             milestones << l;
         }
     }
-    EXPECT_EQ(milestones, (QStringList{QStringLiteral("就绪..."), QStringLiteral("正在查找设备。。。"),
-                                       QStringLiteral("已成功连接"), QStringLiteral("Boot:2.2"),
-                                       QStringLiteral("正在擦除。。。"), QStringLiteral("上载完成！")}));
+    EXPECT_EQ(milestones,
+              (QStringList{QStringLiteral("就绪..."), QStringLiteral("正在查找设备。。。"),
+                           QStringLiteral("已成功连接"), QStringLiteral("Boot:2.2"),
+                           QStringLiteral("正在擦除。。。"), QStringLiteral("上载完成！")}));
     EXPECT_EQ(count(QStringLiteral("写进度: 100%")), 1);
     EXPECT_EQ(form.progress(), 0);
     EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("StartButton"))->isEnabled());
@@ -117,8 +102,8 @@ TEST_F(FirmwareFormTest, thePortListShowsEachPortWithItsDevice)
     form.show();
     const auto *ports = form.findChild<QComboBox *>(QStringLiteral("PortCombo"));
     ASSERT_EQ(ports->count(), 8);
-    EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1 (") + QString::fromStdString(link.path()) +
-                                      QStringLiteral(")"));
+    EXPECT_EQ(ports->itemText(0),
+              QStringLiteral("COM1 (") + QString::fromStdString(link.path()) + QStringLiteral(")"));
     form.setComPort(5);
     EXPECT_EQ(form.comPort(), 5);
 }

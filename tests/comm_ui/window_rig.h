@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,10 +118,41 @@ protected:
         form.reject();
         QCoreApplication::processEvents();
     }
-    void mapCom1(const std::string &device) { qputenv("ATELION_COM1", QByteArray::fromStdString(device)); }
+    void mapCom1(const std::string &device)
+    {
+        qputenv("ATELION_COM1", QByteArray::fromStdString(device));
+    }
 
     QTemporaryDir m_config;
     std::vector<MessageRequest> messages;
+};
+
+// A session window on COM1, which leads to `Emulator` on a pseudo-terminal; the labels the
+// window shows are collected.
+template <typename Form, typename Emulator> class SessionWindowTest : public CommWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CommWindowTest::SetUp();
+        clock.attach(link);
+        mapCom1(link.path());
+        form.setTransport({&link.device(), &gate});
+        form.setComPort(0);
+        QObject::connect(&form, &SessionWindow::labelShown,
+                         [this](const QString &text) { labels << text; });
+    }
+    bool ended()
+    {
+        return waitFor([this] { return form.outcome().has_value(); });
+    }
+
+    Emulator emulator;
+    PtyLink link{emulator};
+    EmulatedClock clock;
+    GatedClock gate{clock};
+    Form form;
+    QStringList labels;
 };
 
 } // namespace atelion::test
