@@ -15,14 +15,12 @@ namespace {
 
 enum Column { CaptionColumn, TypeColumn, SlotColumn, ErrorColumn, ColumnCount };
 constexpr int kSlotRole = Qt::UserRole;
-constexpr int kErrorRole = Qt::UserRole + 1;
 
 } // namespace
 
 TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
 {
     setObjectName(QStringLiteral("CompileCheckFrm"));
-    setWindowTitle(uiText("编译错误信息", "Compile errors"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto *body = new QWidget(this);
     m_label = new QLabel(body);
@@ -33,8 +31,6 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
     m_list->setObjectName(QStringLiteral("CheckList"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({uiText("画面", "Page"), uiText("元件", "Organ"),
-                             uiText("编号", "Slot"), uiText("错误", "Error")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto *top = new QHBoxLayout;
@@ -46,6 +42,7 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
     layout->addWidget(m_list);
     setWidget(body);
 
+    retranslate();
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_list, &QTreeWidget::itemClicked, this, &TCompileCheckFrm::rowClicked);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TCompileCheckFrm::rowDoubleClicked);
@@ -55,24 +52,37 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
 void TCompileCheckFrm::showResult(const CheckResult &result)
 {
     hide();
+    m_result = result;
+    fillRows();
+    if (!result.ok()) {
+        show();
+        raise();
+    }
+}
+
+void TCompileCheckFrm::retranslate()
+{
+    setWindowTitle(uiText("编译错误信息", "Compile errors"));
+    m_list->setHeaderLabels({uiText("画面", "Page"), uiText("元件", "Organ"),
+                             uiText("编号", "Slot"), uiText("错误", "Error")});
+    fillRows();
+}
+
+void TCompileCheckFrm::fillRows()
+{
     m_list->clear();
     m_list->setToolTip(QString());
-    for (const CheckRow &row : result.rows) {
+    const QIcon icon = glyphIcon(QStringLiteral("!"), QColor(0xc6, 0x28, 0x28), 16);
+    for (const CheckRow &row : m_result.rows) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(CaptionColumn, QString::fromStdString(row.caption));
         item->setText(TypeColumn, uiText(row.typeName));
         item->setText(SlotColumn, QString::number(row.slot));
         item->setText(ErrorColumn, uiText(row.text()));
         item->setData(CaptionColumn, kSlotRole, row.slot);
-        item->setData(CaptionColumn, kErrorRole, uiText(row.text()));
-        item->setIcon(CaptionColumn, glyphIcon(QStringLiteral("!"), QColor(0xc6, 0x28, 0x28), 16));
+        item->setIcon(CaptionColumn, icon);
     }
-    if (result.ok()) {
-        return;
-    }
-    m_label->setText(uiText(result.label()));
-    show();
-    raise();
+    m_label->setText(m_result.ok() ? QString() : uiText(m_result.label()));
 }
 
 QString TCompileCheckFrm::labelText() const
@@ -87,7 +97,7 @@ QString TCompileCheckFrm::hint() const
 
 void TCompileCheckFrm::rowClicked(QTreeWidgetItem *item)
 {
-    const QString text = item->data(CaptionColumn, kErrorRole).toString();
+    const QString text = item->text(ErrorColumn);
     m_list->setToolTip(QStringLiteral("Hint: ") + text + QStringLiteral(" Please re-set..."));
     emit hintChosen(QLatin1Char(' ') + hint());
 }

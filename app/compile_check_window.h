@@ -20,6 +20,8 @@ public:
 
     // A passed check hides the window; one with errors lists them and shows it.
     void showResult(const CheckResult &result);
+    // The rows, headers and label again in the interface language.
+    void retranslate();
     QTreeWidget *list() const { return m_list; }
     QString labelText() const;
     // "Hint: " + error text + " Please re-set...", set by a click on a row.
@@ -32,11 +34,13 @@ signals:
     void organChosen(const QString &caption, int slot);
 
 private:
+    void fillRows();
     void rowClicked(QTreeWidgetItem *item);
     void rowDoubleClicked(QTreeWidgetItem *item);
 
     QLabel *m_label = nullptr;
     QTreeWidget *m_list = nullptr;
+    CheckResult m_result;
 };
 
 } // namespace atelion

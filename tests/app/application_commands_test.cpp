@@ -293,6 +293,11 @@ TEST_F(ApplicationCommandsTest, compileCheckRowsGiveAHintAndLeadToTheOrgan)
     EXPECT_EQ(window->activeEditor()->caption(), row->text(0));
     EXPECT_EQ(window->state().SelectedSlot, 3);
 
+    window->view().setLanguage(Language::English);
+    EXPECT_EQ(check->list()->topLevelItem(0)->text(3), QStringLiteral("Register setting error!"));
+    EXPECT_EQ(check->labelText(), QStringLiteral("The compiler error messages: 1 Item"));
+    window->view().setLanguage(Language::Chinese);
+
     // Mended: the next check hides the window and the command goes on.
     changePage(1, [](PageStore &s) { s.set(1, col::OrganAddress, 3, std::uint16_t{0}); });
     uiHooks().runDialog = [](QDialog &) { return int(QDialog::Rejected); };
