@@ -4,7 +4,6 @@
 #include "app/compile_check_window.h"
 #include "app/file_commands.h"
 #include "app/language_applier.h"
-#include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
