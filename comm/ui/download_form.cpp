@@ -47,6 +47,10 @@ void TDownloadForm::startDownload()
     if (!isVisible()) {
         return;
     }
+    if (running()) {
+        m_startPending = true;
+        return;
+    }
     const int comPort = m_comPort;
     startSession([image = m_image, comPort](TQorCommDriver &port, SessionHooks &hooks) {
         port.SetComPort(static_cast<TComPortNumber>(comPort));
@@ -69,6 +73,11 @@ void TDownloadForm::cancelPressed()
 // label on screen.
 void TDownloadForm::sessionFinished(SessionOutcome outcome)
 {
+    if (m_startPending) {
+        m_startPending = false;
+        QTimer::singleShot(0, this, &TDownloadForm::startDownload);
+        return;
+    }
     if (outcome == SessionOutcome::Finished && isVisible()) {
         accept();
     }

@@ -35,6 +35,8 @@ private:
     QPushButton *m_cancel = nullptr;
     std::vector<std::uint8_t> m_image;
     int m_comPort = 0;
+    // Shown again while the previous download was still stopping: start when it has.
+    bool m_startPending = false;
 };
 
 } // namespace atelion

@@ -78,6 +78,28 @@ TEST_F(DownloadFormTest, closingTheWindowStopsTheDownloadAndClosesThePort)
     EXPECT_FALSE(link.device().isOpen());
 }
 
+TEST_F(DownloadFormTest, showingAgainWhileTheLastDownloadStopsStartsANewOneAfterIt)
+{
+    gate.holdWhen = [this] { return panel.statusBlocks.size() == 1; };
+    form.setImage(patternImage(20000));
+    form.show();
+    ASSERT_TRUE(waitFor([this] { return gate.held(); }));
+    form.reject();
+    const std::vector<std::uint8_t> image = patternImage(3000, 99);
+    form.setImage(image);
+    form.show(); // F6 again at once
+    gate.release();
+    ASSERT_TRUE(waitFor([this] { return !form.isVisible(); }));
+    EXPECT_EQ(*form.outcome(), SessionOutcome::Finished);
+    // The second image is the last two blocks the panel received.
+    ASSERT_GE(panel.dataBlocks.size(), 2u);
+    std::vector<std::uint8_t> last = panel.dataBlocks[panel.dataBlocks.size() - 2];
+    const auto &final = panel.dataBlocks.back();
+    last.insert(last.end(), final.begin(), final.end());
+    last.resize(image.size());
+    EXPECT_EQ(last, image);
+}
+
 TEST_F(DownloadFormTest, aPanelThatNeverAnswersEndsInSearchFailedWithThePortClosed)
 {
     panel.faults.probesIgnored = 1 << 20;
