@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/application_commands.h"
 #include "app/clipboard_commands.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
@@ -98,6 +99,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_dialogs = std::make_unique<OrganDialogs>(m_project, m_params->deviceLists(), canvas, this,
                                                [this] { m_view->translateNewWindow(); });
     m_state.dialogs = m_dialogs.get();
+    m_apps = std::make_unique<ApplicationCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

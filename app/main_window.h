@@ -30,6 +30,7 @@ class QTreeWidget;
 // editor's observer calls, not from each other.
 namespace atelion {
 
+class ApplicationCommands;
 class ClipboardCommands;
 class EditCommands;
 class FileCommands;
@@ -79,6 +80,7 @@ public:
     ClipboardCommands &clipboard() { return *m_clipboard; }
     // The picture library of the open project (attached by the file commands).
     PictureLibrary &pictures() { return *m_pictures; }
+    ApplicationCommands &apps() { return *m_apps; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<ViewCommands> m_view;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<OrganDialogs> m_dialogs;
+    std::unique_ptr<ApplicationCommands> m_apps;
 };
 
 } // namespace atelion

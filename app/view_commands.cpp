@@ -1,5 +1,7 @@
 #include "app/view_commands.h"
 
+#include "app/application_commands.h"
+#include "app/compile_check_window.h"
 #include "app/external_programs.h"
 #include "app/language_applier.h"
 #include "app/main_window.h"
@@ -182,6 +184,7 @@ void ViewCommands::retranslateComposedTexts()
     }
     m_frame.clearStatusReady();
     m_frame.params().retranslateStatus();
+    m_frame.apps().compileCheckWindow()->retranslate();
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();
     }

@@ -1,30 +1,12 @@
 #include "cli/compile_steps.h"
 #include "cli/verbs.h"
 #include "compiler/build_nx_data.h"
-#include "model/settings_record.h"
+#include "compiler/initial_page.h"
 #include "platform/file_io.h"
 
 #include <iostream>
 
 namespace atelion::cli {
-namespace {
-
-Message missingInitialPage(std::uint32_t page)
-{
-    const std::string n = std::to_string(page);
-    return {"您设置的初始(主控)画面号: [" + n + "] 不存在！\r请检查或重新设置...",
-            "Your initial settings ( Master ) screen number: [" + n +
-                "] Does not exist！\rPlease check or to Set up..."};
-}
-
-bool initialPageExists(const PageStore &store)
-{
-    const std::uint32_t page = get(store, settings::InitialPage);
-    return page >= 1 && page <= static_cast<std::uint32_t>(kMaxPage) &&
-           store.IsPageUsed(static_cast<int>(page));
-}
-
-} // namespace
 
 int runCompile(const std::vector<std::string> &argv)
 {
@@ -44,7 +26,7 @@ int runCompile(const std::vector<std::string> &argv)
         return kExitRefused;
     }
     if (!initialPageExists(store)) {
-        printIn(std::cerr, missingInitialPage(get(store, settings::InitialPage)), language);
+        printIn(std::cerr, missingInitialPageMessage(initialPage(store)), language);
         return kExitRefused;
     }
     const BuildResult result = BuildNxData(store, path, *output);

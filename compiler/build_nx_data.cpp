@@ -82,8 +82,8 @@ ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &proje
     return build;
 }
 
-BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
-                        const std::filesystem::path &target)
+BuildResult compileDeviceImage(PageStore &store, const std::filesystem::path &project,
+                               ImageBytes &image)
 {
     BuildResult result;
     try {
@@ -94,11 +94,29 @@ BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
             result.message = sizeLimitMessage();
             return result;
         }
-        writeFileAtomic(target, build.bytes);
+        image = std::move(build.bytes);
         result.ok = true;
     } catch (const CompileError &e) {
         result.message = e.message;
     } catch (const std::exception &e) {
+        result.message = compilerFailedMessage();
+        result.detail = e.what();
+    }
+    return result;
+}
+
+BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
+                        const std::filesystem::path &target)
+{
+    ImageBytes image;
+    BuildResult result = compileDeviceImage(store, project, image);
+    if (!result.ok) {
+        return result;
+    }
+    try {
+        writeFileAtomic(target, std::span<const std::uint8_t>(image.data(), image.size()));
+    } catch (const std::exception &e) {
+        result.ok = false;
         result.message = compilerFailedMessage();
         result.detail = e.what();
     }

@@ -36,6 +36,10 @@ struct BuildResult
 Message sizeLimitMessage();
 Message compilerFailedMessage();
 
+// Compiles into memory and checks the size limit; `image` receives the bytes only on success.
+BuildResult compileDeviceImage(PageStore &store, const std::filesystem::path &project,
+                               ImageBytes &image);
+
 // Compiles and, only on success, writes the image to `target` atomically.
 BuildResult BuildNxData(PageStore &store, const std::filesystem::path &project,
                         const std::filesystem::path &target);

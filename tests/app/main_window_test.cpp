@@ -59,12 +59,9 @@ TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
 TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 {
     window->files().FileNew();
-    const char *const names[] = {"FilePrintItem",  "FilePrintSetupItem", "FileExportItem",
-                                 "PageAttrItem",   "RegisterLookupItem", "OrganStatItem",
-                                 "DownloadItem",   "BatchModifyItem",    "MacroItem",
-                                 "UpdatePackItem", "FirmwareItem",       "OfflineSimItem",
-                                 "OnlineSimItem",  "GridAttrItem",       "PreviewDataItem",
-                                 "HelpTopicsItem", "AboutItem",          "Function1Button"};
+    const char *const names[] = {"PageAttrItem",    "RegisterLookupItem", "OrganStatItem",
+                                 "BatchModifyItem", "MacroItem",          "GridAttrItem",
+                                 "PreviewDataItem", "Function1Button"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         QAction *a = window->action(name);

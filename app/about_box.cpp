@@ -1,0 +1,53 @@
+#include "app/about_box.h"
+
+#include "params/ui/parameter_lists.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace atelion {
+namespace {
+
+constexpr const char *kVersion = "3.81";
+constexpr const char *kWebAddress = "https://atelion.example.org";
+constexpr const char *kMailAddress = "support@atelion.example.org";
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("版本信息"));
+    auto *product = new QLabel(QStringLiteral("Vexmor"), this);
+    product->setObjectName(QStringLiteral("ProductName"));
+    QFont big = product->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    product->setFont(big);
+    auto *version = new QLabel(QStringLiteral("版本 %1").arg(QString::fromLatin1(kVersion)), this);
+    version->setObjectName(QStringLiteral("VersionLabel"));
+    auto *contact =
+        new QLabel(QStringLiteral("%1<br>%2")
+                       .arg(QString::fromLatin1(kWebAddress), QString::fromLatin1(kMailAddress)),
+                   this);
+    contact->setObjectName(QStringLiteral("ContactLabel"));
+    contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_models = new QListWidget(this);
+    m_models->setObjectName(QStringLiteral("ModelList"));
+    m_models->addItems(parameter_lists::models());
+    m_models->hide();
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(product);
+    layout->addWidget(version);
+    layout->addWidget(contact);
+    layout->addWidget(m_models);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+} // namespace atelion

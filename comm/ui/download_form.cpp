@@ -1,0 +1,86 @@
+#include "comm/ui/download_form.h"
+
+#include "comm/comm_labels.h"
+#include "comm/download_session.h"
+#include "comm/serial_port.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace atelion {
+
+TDownloadForm::TDownloadForm(QWidget *parent) : SessionWindow(parent)
+{
+    setObjectName(QStringLiteral("DownloadForm"));
+    setWindowTitle(QStringLiteral("下载"));
+    label()->setObjectName(QStringLiteral("Label1"));
+    label()->setMinimumWidth(320);
+    m_cancel = new QPushButton(QStringLiteral("取  消 (&N)"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label());
+    layout->addWidget(progressBar());
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &TDownloadForm::cancelPressed);
+}
+
+TDownloadForm::~TDownloadForm() = default;
+
+void TDownloadForm::showEvent(QShowEvent *event)
+{
+    SessionWindow::showEvent(event);
+    showLabel(labels::kReady);
+    progressBar()->setValue(0);
+    // Once the window is on screen.
+    QTimer::singleShot(0, this, &TDownloadForm::startDownload);
+}
+
+void TDownloadForm::startDownload()
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (running()) {
+        m_startPending = true;
+        return;
+    }
+    const int comPort = m_comPort;
+    startSession([image = m_image, comPort](TQorCommDriver &port, SessionHooks &hooks) {
+        port.SetComPort(static_cast<TComPortNumber>(comPort));
+        return DownloadSession(port, hooks).run(image);
+    });
+}
+
+// The first press stops the download at its next check; a press while it is stopping, or
+// after it ended, closes the window.
+void TDownloadForm::cancelPressed()
+{
+    if (running() && !worker().stopRequested()) {
+        worker().requestStop();
+        return;
+    }
+    QDialog::reject();
+}
+
+// Only a finished download closes the window by itself; a cancelled or failed one keeps its
+// label on screen.
+void TDownloadForm::sessionFinished(SessionOutcome outcome)
+{
+    if (m_startPending) {
+        m_startPending = false;
+        QTimer::singleShot(0, this, &TDownloadForm::startDownload);
+        return;
+    }
+    if (outcome == SessionOutcome::Finished && isVisible()) {
+        accept();
+    }
+}
+
+} // namespace atelion

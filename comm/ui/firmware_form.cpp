@@ -1,0 +1,147 @@
+#include "comm/ui/firmware_form.h"
+
+#include "comm/comm_labels.h"
+#include "comm/firmware_session.h"
+#include "comm/port_mapping.h"
+#include "comm/serial_port.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace atelion {
+namespace {
+
+constexpr int kPortCount = 8;
+constexpr const char *kNote = "1. 打开外壳，短接主板上的 JP 跳线；\n"
+                              "2. 选择通信端口；\n"
+                              "3. 按“开始更新”；\n"
+                              "4. 下载完成后，取下 JP 跳线。";
+
+} // namespace
+
+TFirmwareFrm::TFirmwareFrm(QWidget *parent) : SessionWindow(parent)
+{
+    setObjectName(QStringLiteral("FirmwareFrm"));
+    setWindowTitle(QStringLiteral("固件更新 V3.81"));
+
+    auto *imageBox = new QGroupBox(QStringLiteral("固件"), this);
+    imageBox->setObjectName(QStringLiteral("ImageGroup"));
+    m_new = new QRadioButton(QStringLiteral("New"), imageBox);
+    m_new->setObjectName(QStringLiteral("NewRadio"));
+    m_old = new QRadioButton(QStringLiteral("Old"), imageBox);
+    m_old->setObjectName(QStringLiteral("OldRadio"));
+    m_new->setChecked(true);
+    auto *imageLayout = new QHBoxLayout(imageBox);
+    imageLayout->addWidget(m_new);
+    imageLayout->addWidget(m_old);
+
+    auto *portLabel = new QLabel(QStringLiteral("通信端口"), this);
+    portLabel->setObjectName(QStringLiteral("PortLabel"));
+    m_port = new QComboBox(this);
+    m_port->setObjectName(QStringLiteral("PortCombo"));
+    for (int n = 1; n <= kPortCount; ++n) {
+        m_port->addItem(QString());
+    }
+
+    auto *noteBox = new QGroupBox(QStringLiteral("更新注意事项"), this);
+    noteBox->setObjectName(QStringLiteral("NoteGroup"));
+    auto *note = new QPlainTextEdit(QString::fromUtf8(kNote), noteBox);
+    note->setObjectName(QStringLiteral("NoteMemo"));
+    note->setReadOnly(true);
+    note->setMaximumHeight(90);
+    auto *noteLayout = new QVBoxLayout(noteBox);
+    noteLayout->addWidget(note);
+
+    label()->setObjectName(QStringLiteral("StateLabel"));
+    m_start = new QPushButton(QStringLiteral("开始更新"), this);
+    m_start->setObjectName(QStringLiteral("StartButton"));
+    m_cancel = new QPushButton(QStringLiteral("取  消 (&N)"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(imageBox, 0, 0, 1, 2);
+    grid->addWidget(portLabel, 1, 0);
+    grid->addWidget(m_port, 1, 1);
+    grid->addWidget(noteBox, 2, 0, 1, 2);
+    grid->addWidget(label(), 3, 0, 1, 2);
+    grid->addWidget(progressBar(), 4, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_cancel);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+
+    connect(m_start, &QPushButton::clicked, this, &TFirmwareFrm::startUpdate);
+    connect(m_cancel, &QPushButton::clicked, this, &TFirmwareFrm::reject);
+    // The bootloader's version stays at hand as the progress bar's hint.
+    connect(this, &SessionWindow::labelShown, this, [this](const QString &text) {
+        if (text.startsWith(QLatin1String("Boot:"))) {
+            progressBar()->setToolTip(text);
+        }
+    });
+}
+
+TFirmwareFrm::~TFirmwareFrm() = default;
+
+void TFirmwareFrm::setComPort(int index)
+{
+    m_port->setCurrentIndex(index >= 0 && index < kPortCount ? index : 0);
+}
+
+int TFirmwareFrm::comPort() const
+{
+    return m_port->currentIndex();
+}
+
+void TFirmwareFrm::setChoice(FirmwareChoice choice)
+{
+    (choice == FirmwareChoice::New ? m_new : m_old)->setChecked(true);
+}
+
+void TFirmwareFrm::showEvent(QShowEvent *event)
+{
+    SessionWindow::showEvent(event);
+    // The mapping of COMn to devices may have changed since the last showing.
+    for (int n = 1; n <= kPortCount; ++n) {
+        m_port->setItemText(n - 1, QString::fromStdString(comPortLabel(n)));
+    }
+    if (!running()) {
+        showLabel(labels::kFirmwareReady);
+        progressBar()->setValue(0);
+    }
+}
+
+void TFirmwareFrm::setRunning(bool running)
+{
+    m_start->setEnabled(!running);
+    m_port->setEnabled(!running);
+    m_new->setEnabled(!running);
+    m_old->setEnabled(!running);
+}
+
+void TFirmwareFrm::startUpdate()
+{
+    const FirmwareChoice choice = m_new->isChecked() ? FirmwareChoice::New : FirmwareChoice::Old;
+    const int port = comPort();
+    if (startSession([choice, port](TQorCommDriver &driver, SessionHooks &hooks) {
+            driver.SetComPort(static_cast<TComPortNumber>(port));
+            return FirmwareSession(driver, hooks).run(firmwareImage(choice));
+        })) {
+        setRunning(true);
+    }
+}
+
+void TFirmwareFrm::sessionFinished(SessionOutcome /*outcome*/)
+{
+    setRunning(false);
+}
+
+} // namespace atelion
