@@ -6,9 +6,11 @@
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
+#include "app/tool_window_commands.h"
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
+#include "organs/picture_library.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
@@ -52,7 +54,8 @@ bool worksWithoutProject(const QString &name)
 } // namespace
 
 TMainFrm::TMainFrm(QWidget *parent)
-    : QMainWindow(parent), m_store(std::make_unique<PageStore>()), m_project(*m_store)
+    : QMainWindow(parent), m_store(std::make_unique<PageStore>()),
+      m_pictures(std::make_unique<PictureLibrary>()), m_project(*m_store)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
@@ -83,6 +86,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_params = std::make_unique<ParameterCommands>(*this);
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
+    m_toolWindows = std::make_unique<ToolWindowCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);
@@ -398,7 +402,8 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (m_files->confirmClose()) {
+    // The macro editor asks about its unsaved lines first; it may stay open.
+    if (m_toolWindows->closeWindows() && m_files->confirmClose()) {
         event->accept();
     } else {
         event->ignore();

@@ -34,7 +34,9 @@ class EditCommands;
 class FileCommands;
 class PageCommands;
 class ParameterCommands;
+class PictureLibrary;
 class TStructureP;
+class ToolWindowCommands;
 class ViewCommands;
 
 inline constexpr int kStatusPanelCount = 5;
@@ -73,6 +75,9 @@ public:
     ParameterCommands &params() { return *m_params; }
     EditCommands &edit() { return *m_edit; }
     ViewCommands &view() { return *m_view; }
+    ToolWindowCommands &toolWindows() { return *m_toolWindows; }
+    // The picture library of the open project (attached by the file commands).
+    PictureLibrary &pictures() { return *m_pictures; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
@@ -111,6 +116,7 @@ private:
     void modifiedChanged(bool modified) override;
 
     std::unique_ptr<PageStore> m_store;
+    std::unique_ptr<PictureLibrary> m_pictures;
     ProjectEditor m_project;
     EditorState m_state;
     ProgramConfig m_config;
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<ParameterCommands> m_params;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
+    std::unique_ptr<ToolWindowCommands> m_toolWindows;
 };
 
 } // namespace atelion
