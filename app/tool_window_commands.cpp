@@ -82,6 +82,11 @@ TMetaFileFrm *ToolWindowCommands::pictureWindow()
     if (!m_pictures) {
         m_pictures = new TMetaFileFrm(m_frame.pictures(), &m_frame);
         m_pictures->startPaint = [] { startPaintProgram(); };
+        // While a worker stores a picture the page editors leave the library alone.
+        QObject::connect(m_pictures, &TMetaFileFrm::libraryInUse, &m_frame, [this](bool inUse) {
+            PictureLibrary &library = m_frame.pictures();
+            m_frame.state().pictures = inUse || !library.isOpen() ? nullptr : &library;
+        });
         m_frame.view().translateNewWindow();
     }
     return m_pictures;

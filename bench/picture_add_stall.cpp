@@ -114,9 +114,13 @@ int main(int argc, char **argv)
     }
     QElapsedTimer direct;
     direct.start();
-    library.add(picture);
-    std::printf("the same add on the calling thread: %lld ms\n",
-                static_cast<long long>(direct.elapsed()));
+    PreparedPicture prepared = preparePicture(picture);
+    const qint64 prepare = direct.elapsed();
+    library.add(std::move(prepared));
+    std::printf("the same add on the calling thread: %lld ms (reading and decoding %lld ms, "
+                "storing %lld ms)\n",
+                static_cast<long long>(direct.elapsed()), static_cast<long long>(prepare),
+                static_cast<long long>(direct.elapsed() - prepare));
     std::printf("longest stall over %d adds: %lld ms (goal under 100 ms)\n", kRuns,
                 static_cast<long long>(worst));
     return 0;

@@ -66,10 +66,12 @@ private:
 
 struct TMetaFileFrm::Decoded
 {
-    std::optional<PreparedPicture> prepared;
-    PicturePreview preview;
-    QImage image;
-    QString error; // the refusal to show; empty when the work succeeded
+    std::optional<RgbImage> picture;
+    QImage image; // the picture's screen pixels
+    std::string note;
+    std::string sizeLine;
+    long long id = -1; // the row added or replaced
+    QString error;     // the refusal to show; empty when the work succeeded
 };
 
 namespace {
@@ -318,10 +320,10 @@ void TMetaFileFrm::clearPreview()
     m_size->clear();
 }
 
-void TMetaFileFrm::showPreview(const std::optional<RgbImage> &picture, const QImage &image)
+void TMetaFileFrm::showPreview(RgbImage picture)
 {
-    m_picture = picture;
-    m_view->setImage(image);
+    m_view->setImage(screenImage(picture));
+    m_picture = std::move(picture);
 }
 
 // Reads the row here and decodes it on the worker thread.
@@ -343,10 +345,13 @@ void TMetaFileFrm::showStored(long long id)
     const quint64 generation = m_generation;
     run(
         [row = std::move(*row)] {
+            PicturePreview preview = previewOf(row);
             Decoded d;
-            d.preview = previewOf(row);
-            if (d.preview.image) {
-                d.image = screenImage(*d.preview.image);
+            d.note = preview.note;
+            d.sizeLine = preview.sizeLine;
+            if (preview.image) {
+                d.image = screenImage(*preview.image);
+                d.picture = std::move(preview.image);
             }
             return d;
         },
@@ -354,25 +359,40 @@ void TMetaFileFrm::showStored(long long id)
             if (generation != m_generation) {
                 return;
             }
-            m_note->setText(fromGbk(d.preview.note));
             if (!d.error.isEmpty()) {
                 showMessage(this, d.error);
                 return;
             }
-            m_size->setText(QString::fromStdString(d.preview.sizeLine));
-            showPreview(d.preview.image, d.image);
+            showDecoded(d);
         });
 }
 
-void TMetaFileFrm::run(std::function<Decoded()> work, std::function<void(Decoded &)> done)
+void TMetaFileFrm::showDecoded(Decoded &d)
+{
+    m_note->setText(fromGbk(d.note));
+    m_size->setText(QString::fromStdString(d.sizeLine));
+    m_picture = std::move(d.picture);
+    m_view->setImage(d.image);
+}
+
+void TMetaFileFrm::run(std::function<Decoded()> work, std::function<void(Decoded &)> done,
+                       bool usesLibrary)
 {
     if (busy()) {
         m_watcher.waitForFinished();
         workFinished();
     }
     auto result = std::make_shared<Decoded>();
-    m_finish = [result, done = std::move(done)] { done(*result); };
+    m_finish = [this, result, done = std::move(done), usesLibrary] {
+        if (usesLibrary) {
+            emit libraryInUse(false);
+        }
+        done(*result);
+    };
     setBusy(true);
+    if (usesLibrary) {
+        emit libraryInUse(true);
+    }
     m_watcher.setFuture(QtConcurrent::run([result, work = std::move(work)] {
         try {
             *result = work();
@@ -417,13 +437,20 @@ void TMetaFileFrm::addPicture(bool fromGallery)
     }
 }
 
+// Reading, decoding and storing all happen on the worker thread: a large picture costs the
+// window nothing but showing the result.
 void TMetaFileFrm::addPictureFile(const QString &file)
 {
     run(
-        [path = toPath(file)] {
+        [path = toPath(file), &library = m_library] {
+            PreparedPicture prepared = preparePicture(path);
             Decoded d;
-            d.prepared = preparePicture(path);
-            d.image = screenImage(d.prepared->image);
+            d.note = prepared.name;
+            d.sizeLine =
+                pictureSizeLine(prepared.image.width, prepared.image.height, prepared.bytes.size());
+            d.image = screenImage(prepared.image);
+            d.picture = std::move(prepared.image);
+            d.id = library.add(std::move(prepared));
             return d;
         },
         [this](Decoded &d) {
@@ -431,27 +458,16 @@ void TMetaFileFrm::addPictureFile(const QString &file)
                 showMessage(this, d.error);
                 return;
             }
-            const std::size_t bytes = d.prepared->bytes.size();
-            const QString note = fromGbk(d.prepared->name);
-            RgbImage picture = d.prepared->image;
-            try {
-                m_library.add(std::move(*d.prepared));
-            } catch (const std::exception &e) {
-                showMessage(this, messageOf(e));
-                return;
-            }
             // The new row is the last one; its picture is already decoded.
-            const QSignalBlocker block(m_list);
             refillList(-1);
+            const QSignalBlocker block(m_list);
             if (QTreeWidgetItem *last = m_list->topLevelItem(m_list->topLevelItemCount() - 1)) {
                 m_list->setCurrentItem(last);
                 m_selected = last->data(0, Qt::UserRole).toLongLong();
             }
-            m_note->setText(note);
-            m_size->setText(
-                QString::fromStdString(pictureSizeLine(picture.width, picture.height, bytes)));
-            showPreview(std::move(picture), d.image);
-        });
+            showDecoded(d);
+        },
+        true);
 }
 
 bool TMetaFileFrm::requireEditable()
@@ -475,23 +491,20 @@ void TMetaFileFrm::replacePicture()
     }
     const long long id = m_selected;
     run(
-        [path = toPath(file)] {
+        [path = toPath(file), &library = m_library, id] {
+            PreparedPicture prepared = preparePicture(path);
+            library.replace(id, prepared);
             Decoded d;
-            d.prepared = preparePicture(path);
+            d.id = id;
             return d;
         },
         [this, id](Decoded &d) {
             if (!d.error.isEmpty()) {
                 showMessage(this, d.error);
-                return;
-            }
-            try {
-                m_library.replace(id, *d.prepared);
-            } catch (const std::exception &e) {
-                showMessage(this, messageOf(e));
             }
             refillList(id);
-        });
+        },
+        true);
 }
 
 void TMetaFileFrm::deletePicture()
@@ -624,7 +637,7 @@ void TMetaFileFrm::stretchPicture()
 void TMetaFileFrm::acceptEdited(RgbImage edited)
 {
     const long long id = m_selected;
-    showPreview(edited, screenImage(edited));
+    showPreview(edited);
     const bool keep =
         showMessage(this,
                     uiText("观看转换后之图,(是)接受/(否)舍弃 ？",

@@ -67,6 +67,9 @@ public:
 signals:
     // A picture was read on the worker thread and its result is shown (or refused).
     void pictureWorkDone();
+    // True while a worker adds or replaces a picture: until false, nothing else may use the
+    // library (the page editors draw placeholders meanwhile).
+    void libraryInUse(bool inUse);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -81,9 +84,11 @@ private:
     void refillList(long long select);
     void rowSelected();
     void showStored(long long id);
-    void showPreview(const std::optional<RgbImage> &picture, const QImage &image);
+    void showPreview(RgbImage picture);
+    void showDecoded(Decoded &decoded);
     void clearPreview();
-    void run(std::function<Decoded()> work, std::function<void(Decoded &)> done);
+    void run(std::function<Decoded()> work, std::function<void(Decoded &)> done,
+             bool usesLibrary = false);
     void workFinished();
     void setBusy(bool busy);
     bool requireEditable();

@@ -3,9 +3,12 @@
 #include "app/tool_window_commands.h"
 #include "macro/ui/macro_edit_window.h"
 #include "organs/ui/picture_library_window.h"
+#include "platform/file_io.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace atelion::test {
@@ -97,6 +100,29 @@ TEST_F(ToolWindowCommandsTest, pictureLibraryWindowShowsTheProjectLibrary)
     EXPECT_EQ(window->pictures().file(),
               pictureDbPathFor(std::filesystem::path(window->projectFileName().toStdString())));
     EXPECT_EQ(window->state().pictures, &window->pictures());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ToolWindowCommandsTest, pageEditorsLeaveTheLibraryAloneWhileAPictureIsStored)
+{
+    saveProject();
+    const QString picture = path(QStringLiteral("p.bmp"));
+    writeFileAtomic(std::filesystem::path(picture.toStdString()),
+                    encodeBmp(RgbImage{2, 2, std::vector<std::uint8_t>(12, 0x80)}));
+    uiHooks().runDialog = [&](QDialog &d) {
+        auto &pictures = dynamic_cast<TMetaFileFrm &>(d);
+        pictures.addPictureFile(picture);
+        EXPECT_EQ(window->state().pictures, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (pictures.busy() && clock.elapsed() < 10000) {
+            QTest::qWait(5);
+        }
+        EXPECT_EQ(window->state().pictures, &window->pictures());
+        return int(QDialog::Rejected);
+    };
+    window->action("PictureLibraryItem")->trigger();
+    EXPECT_TRUE(window->pictures().isListed(1));
     EXPECT_TRUE(messages.empty());
 }
 
