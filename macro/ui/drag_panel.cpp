@@ -14,6 +14,8 @@ DragPanel::DragPanel(const char *objectName, const QString &title, QWidget *pare
     setLineWidth(2);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
+    // Always as large as the contents: their texts change with the language.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *caption = new QLabel(title, this);
     caption->setObjectName(QStringLiteral("TitleLabel"));
     QFont bold = caption->font();

@@ -144,6 +144,13 @@ void TMacroEditFrm::buildGrid()
         m_grid->setItem(i, 0, new QTableWidgetItem(QStringLiteral(" %1").arg(i + 1)));
         m_grid->setItem(i, kTextColumn, new QTableWidgetItem);
     }
+    // The current line follows the grid (clicks, keys, the context menu's right-click); a
+    // click also opens the input panel.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0) {
+            followLine(row);
+        }
+    });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) { selectLine(row); });
     connect(m_grid, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->exec(m_grid->viewport()->mapToGlobal(pos)); });
@@ -301,12 +308,17 @@ void TMacroEditFrm::afterChange()
     action("RedoItem")->setEnabled(m_model.canRedo());
 }
 
-void TMacroEditFrm::selectLine(int index)
+void TMacroEditFrm::followLine(int index)
 {
     m_line = std::clamp(index, 0, kMacroLineCount - 1);
-    m_grid->setCurrentCell(m_line, kTextColumn);
     m_draft = draftFromLine(m_model.line(m_line));
     showDraft();
+}
+
+void TMacroEditFrm::selectLine(int index)
+{
+    m_grid->setCurrentCell(std::clamp(index, 0, kMacroLineCount - 1), kTextColumn);
+    followLine(index);
     m_input->open();
 }
 

@@ -80,6 +80,8 @@ private:
     void refreshGrid();
     void refreshLine(int index);
     void showDraft();
+    // The grid's current line became `index`: the input panel shows it.
+    void followLine(int index);
     void afterChange();
     void panelOpened(QWidget *panel);
     void panelClosed();

@@ -350,6 +350,20 @@ TEST_F(MacroEditWindowTest, deleteAsksAndMovesTheFollowingLinesUp)
     EXPECT_EQ(gridText(1), QString());
 }
 
+TEST_F(MacroEditWindowTest, menuCommandsActOnTheGridsCurrentLine)
+{
+    typeLine(0, 29, {});
+    typeLine(1, kMacroLabelCode, {{false, "4"}});
+    // A right-click moves the grid's current line without the input panel's buttons.
+    window->grid()->setCurrentCell(1, 1);
+    window->action("CutItem")->trigger();
+    EXPECT_EQ(gridText(1), QString());
+    window->grid()->setCurrentCell(5, 1);
+    window->action("PasteItem")->trigger();
+    EXPECT_EQ(gridText(5), QStringLiteral("LABEL  4"));
+    EXPECT_EQ(gridText(0), QStringLiteral("END"));
+}
+
 TEST_F(MacroEditWindowTest, macFileWithAnotherHeaderIsRefusedAndTheLinesStay)
 {
     typeLine(0, 29, {});
