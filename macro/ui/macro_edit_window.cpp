@@ -449,20 +449,19 @@ void TMacroEditFrm::stepLine(int delta)
 
 void TMacroEditFrm::undo()
 {
-    if (m_model.undo()) {
-        refreshGrid();
-        m_draft = draftFromLine(m_model.line(m_line));
-        showDraft();
-    }
-    afterChange();
+    stepHistory(&MacroEditorModel::undo);
 }
 
 void TMacroEditFrm::redo()
 {
-    if (m_model.redo()) {
+    stepHistory(&MacroEditorModel::redo);
+}
+
+void TMacroEditFrm::stepHistory(bool (MacroEditorModel::*step)())
+{
+    if ((m_model.*step)()) {
         refreshGrid();
-        m_draft = draftFromLine(m_model.line(m_line));
-        showDraft();
+        followLine(m_line);
     }
     afterChange();
 }

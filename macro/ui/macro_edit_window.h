@@ -83,6 +83,8 @@ private:
     // The grid's current line became `index`: the input panel shows it.
     void followLine(int index);
     void afterChange();
+    // Undo or redo, then the grid and the input panel show the state it gave back.
+    void stepHistory(bool (MacroEditorModel::*step)());
     void panelOpened(QWidget *panel);
     void panelClosed();
     void operandEntered(int index, const MacroOperandDraft &operand);

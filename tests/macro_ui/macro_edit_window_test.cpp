@@ -6,6 +6,7 @@
 #include "macro/ui/macro_panels.h"
 #include "macro/ui/macro_print.h"
 #include "platform/file_io.h"
+#include "tests/support/answered_dialogs.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
@@ -35,34 +36,16 @@ struct Typed
     const char *value;
 };
 
-class MacroEditWindowTest : public ::testing::Test
+class MacroEditWindowTest : public ::testing::Test, protected test::AnsweredDialogs
 {
 protected:
     void SetUp() override
     {
         setUiLanguage(Language::Chinese);
-        setMessageHook([this](const MessageRequest &r) {
-            messages.push_back(r);
-            if (answers.empty()) {
-                return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
-            }
-            const MessageAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-        uiHooks().chooseFile = [this](QWidget *, const FileDialogRequest &r) {
-            fileRequests.push_back(r);
-            return chosenFiles.empty() ? QString() : chosenFiles.front();
-        };
         window = openWindow(project);
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        uiHooks() = {};
-        setMessageHook({});
-    }
+    void TearDown() override { window.reset(); }
 
     std::unique_ptr<TMacroEditFrm> openWindow(const std::filesystem::path &file)
     {
@@ -142,10 +125,6 @@ protected:
     std::filesystem::path project = dir / "tea.QV3";
     MacroRegisterKind kind{"D", 4095};
     std::unique_ptr<TMacroEditFrm> window;
-    std::vector<MessageRequest> messages;
-    std::deque<MessageAnswer> answers;
-    std::vector<FileDialogRequest> fileRequests;
-    std::deque<QString> chosenFiles;
 };
 
 MacroLine line(std::uint8_t code, std::uint8_t bits,

@@ -2,6 +2,7 @@
 #include "organs/ui/picture_resize_window.h"
 #include "platform/file_io.h"
 #include "platform/image_ops.h"
+#include "tests/support/answered_dialogs.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
@@ -35,30 +36,12 @@ RgbImage corners(int width, int height)
 // What the library holds, row by row: number, names and bytes.
 using Rows = std::vector<std::tuple<long long, std::string, std::string, Blob>>;
 
-class PictureLibraryWindowTest : public ::testing::Test
+class PictureLibraryWindowTest : public ::testing::Test, protected test::AnsweredDialogs
 {
 protected:
     void SetUp() override
     {
         setUiLanguage(Language::Chinese);
-        setMessageHook([this](const MessageRequest &r) {
-            messages.push_back(r);
-            if (answers.empty()) {
-                return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
-            }
-            const MessageAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-        uiHooks().chooseFile = [this](QWidget *, const FileDialogRequest &r) {
-            fileRequests.push_back(r);
-            if (chosenFiles.empty()) {
-                return QString();
-            }
-            const QString f = chosenFiles.front();
-            chosenFiles.pop_front();
-            return f;
-        };
         library.ADOConnected(dir / "tea.QV3");
         window = std::make_unique<TMetaFileFrm>(library);
         window->askName = [this](const QString &proposed) {
@@ -69,12 +52,7 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        uiHooks() = {};
-        setMessageHook({});
-    }
+    void TearDown() override { window.reset(); }
 
     // Waits for the worker thread's picture to land.
     bool settle() const
@@ -124,10 +102,6 @@ protected:
     test::ScratchDir dir;
     PictureLibrary library;
     std::unique_ptr<TMetaFileFrm> window;
-    std::vector<MessageRequest> messages;
-    std::deque<MessageAnswer> answers;
-    std::vector<FileDialogRequest> fileRequests;
-    std::deque<QString> chosenFiles;
     QString newName;
     std::vector<QString> proposedNames;
 };
