@@ -33,6 +33,11 @@ ToolWindowCommands::ToolWindowCommands(TMainFrm &frame) : m_frame(frame)
     }
 }
 
+ToolWindowCommands::~ToolWindowCommands()
+{
+    delete m_pictures;
+}
+
 bool ToolWindowCommands::requireSavedProject()
 {
     if (!m_frame.projectOpen() || m_frame.projectFileName().isEmpty()) {

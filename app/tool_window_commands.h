@@ -13,6 +13,8 @@ class ToolWindowCommands
 {
 public:
     explicit ToolWindowCommands(TMainFrm &frame);
+    // Waits for a picture still being stored, while the library it is stored into exists.
+    ~ToolWindowCommands();
     ToolWindowCommands(const ToolWindowCommands &) = delete;
     ToolWindowCommands &operator=(const ToolWindowCommands &) = delete;
 
