@@ -52,6 +52,7 @@ const CommandSpec kCommands[] = {
     {"DeletePageItem", "删除画面(&D)...", {}, "删除当前画面", "删", kBlue},
     {"RegisterLookupItem", "寄存器查找(&L)", Qt::Key_F3},
     {"OrganStatItem", "元件统计(&W)...", Qt::Key_F4, "元件统计 F4", "统", kPurple},
+    {"PictureLibraryItem", "图形库(&G)..."},
     // Apply
     {"PortSetItem", "下载端口设置(&S)", Qt::Key_F5, "下载端口设置 F5", "口", kPurple},
     {"DownloadItem", "下载(&U)", Qt::Key_F6, "下载 F6", "↓", kPurple},
@@ -158,7 +159,7 @@ const std::vector<MenuSpec> &menuTable()
          "工具(&T)",
          nullptr,
          {"NewPageItem", "PageAttrItem", "DeletePageItem", kSeparator, "RegisterLookupItem",
-          "OrganStatItem"}},
+          "OrganStatItem", kSeparator, "PictureLibraryItem"}},
         {"DrawMenu", "绘图(&D)", nullptr, toolNames(kDrawTools)},
         {"OrganMenu", "元件(&O)", nullptr, toolNames(kOrganTools)},
         {"ApplyMenu",

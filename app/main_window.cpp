@@ -9,6 +9,7 @@
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
+#include "app/tool_window_commands.h"
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
@@ -100,6 +101,7 @@ TMainFrm::TMainFrm(QWidget *parent)
                                                [this] { m_view->translateNewWindow(); });
     m_state.dialogs = m_dialogs.get();
     m_apps = std::make_unique<ApplicationCommands>(*this);
+    m_toolWindows = std::make_unique<ToolWindowCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);
@@ -418,7 +420,8 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (m_files->confirmClose()) {
+    // The macro editor asks about its unsaved lines first; it may stay open.
+    if (m_toolWindows->closeWindows() && m_files->confirmClose()) {
         event->accept();
     } else {
         event->ignore();

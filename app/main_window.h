@@ -39,6 +39,7 @@ class PageCommands;
 class ParameterCommands;
 class PictureLibrary;
 class TStructureP;
+class ToolWindowCommands;
 class ViewCommands;
 
 inline constexpr int kStatusPanelCount = 5;
@@ -81,6 +82,7 @@ public:
     // The picture library of the open project (attached by the file commands).
     PictureLibrary &pictures() { return *m_pictures; }
     ApplicationCommands &apps() { return *m_apps; }
+    ToolWindowCommands &toolWindows() { return *m_toolWindows; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<OrganDialogs> m_dialogs;
     std::unique_ptr<ApplicationCommands> m_apps;
+    std::unique_ptr<ToolWindowCommands> m_toolWindows;
 };
 
 } // namespace atelion

@@ -1,6 +1,7 @@
 #include "organs/picture_library.h"
 
 #include "platform/file_io.h"
+#include "platform/image_ops.h"
 #include "platform/temp_dir.h"
 
 #include <algorithm>
@@ -191,13 +192,18 @@ PicturePreview PictureLibrary::showPicture(long long id) const
     if (!r) {
         throw PictureLibraryError(kNotExist, "picture " + std::to_string(id));
     }
+    return previewOf(*r);
+}
+
+PicturePreview previewOf(const PictureRow &row)
+{
     PicturePreview preview;
-    preview.note = r->note;
-    if (r->folder != 0) {
+    preview.note = row.note;
+    if (row.folder != 0) {
         return preview;
     }
-    RgbImage image = decodeStoredPicture(r->ext, r->pic);
-    preview.sizeLine = pictureSizeLine(image.width, image.height, r->pic.size());
+    RgbImage image = decodeStoredPicture(row.ext, row.pic);
+    preview.sizeLine = pictureSizeLine(image.width, image.height, row.pic.size());
     preview.image = std::move(image);
     return preview;
 }
@@ -231,23 +237,48 @@ long long PictureLibrary::nextFreeNumber() const
     return n;
 }
 
+PreparedPicture preparePicture(const std::filesystem::path &pictureFile)
+{
+    PreparedPicture p;
+    p.name = baseName(pictureFile.string());
+    p.ext = extensionOf(p.name);
+    checkKind(p.ext);
+    p.bytes = readFile(pictureFile, kMaxPictureFileBytes);
+    p.image = decodeStoredPicture(p.ext, p.bytes); // refuse what could never be shown
+    return p;
+}
+
+RgbImage stretchPicture(const RgbImage &image, int width, int height)
+{
+    if (width < kStretchMinSide || width > kStretchMaxWidth || height < kStretchMinSide ||
+        height > kStretchMaxHeight) {
+        const std::string range =
+            std::to_string(kStretchMinSide) + " ~ " + std::to_string(kStretchMaxWidth) + " x " +
+            std::to_string(kStretchMinSide) + " ~ " + std::to_string(kStretchMaxHeight);
+        throw PictureLibraryError(
+            {"拉伸尺寸范围: " + range + " ！", "Stretch size range: " + range + "!"});
+    }
+    return resizeImage(image, width, height);
+}
+
 long long PictureLibrary::add(const std::filesystem::path &pictureFile)
 {
-    const std::string name = baseName(pictureFile.string());
-    const std::string ext = extensionOf(name);
-    checkKind(ext);
-    Blob bytes = readFile(pictureFile, kMaxPictureFileBytes);
-    decodeStoredPicture(ext, bytes); // refuse what could never be shown
+    return add(preparePicture(pictureFile));
+}
+
+long long PictureLibrary::add(PreparedPicture picture)
+{
+    checkKind(picture.ext);
     const long long id = nextFreeNumber();
     db().append(kPictureTable, {{"ID", id},
                                 {"PID", static_cast<long long>(kListedPid)},
-                                {"FName", name},
-                                {"Ext", ext},
-                                {"Pic", std::move(bytes)},
+                                {"FName", picture.name},
+                                {"Ext", picture.ext},
+                                {"Pic", std::move(picture.bytes)},
                                 {"Folder", 0LL},
                                 {"BMark", 0LL},
                                 {"Pass", std::string()},
-                                {"Note", name}});
+                                {"Note", picture.name}});
     refill();
     return id;
 }
@@ -257,6 +288,12 @@ void PictureLibrary::storeFile(long long id, const std::string &name, Blob bytes
     const std::string ext = extensionOf(name);
     checkKind(ext);
     decodeStoredPicture(ext, bytes);
+    storeChecked(id, name, ext, bytes);
+}
+
+void PictureLibrary::storeChecked(long long id, const std::string &name, const std::string &ext,
+                                  const Blob &bytes)
+{
     const auto rows = db().select(kPictureTable, DbCondition{"ID", id});
     if (rows.empty()) {
         throw PictureLibraryError(kNotExist, "picture " + std::to_string(id));
@@ -276,6 +313,15 @@ void PictureLibrary::replace(long long id, const std::filesystem::path &pictureF
         throw PictureLibraryError(kReservedReplace);
     }
     storeFile(id, baseName(pictureFile.string()), readFile(pictureFile, kMaxPictureFileBytes));
+}
+
+void PictureLibrary::replace(long long id, const PreparedPicture &picture)
+{
+    if (id <= kSystemPictureId) {
+        throw PictureLibraryError(kReservedReplace);
+    }
+    checkKind(picture.ext);
+    storeChecked(id, picture.name, picture.ext, picture.bytes);
 }
 
 void PictureLibrary::remove(long long id)

@@ -22,6 +22,10 @@ inline constexpr const char *kOlderLibraryName = "PicData.pdb";
 inline constexpr int kSystemPictureId = 0;
 inline constexpr int kListedPid = 1;
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 16u << 20;
+// The sizes the resize window offers.
+inline constexpr int kStretchMinSide = 8;
+inline constexpr int kStretchMaxWidth = 1280;
+inline constexpr int kStretchMaxHeight = 1024;
 
 // A refused or failed library command, with the text to show.
 struct PictureLibraryError : std::runtime_error
@@ -83,6 +87,27 @@ std::string pictureSizeLine(int width, int height, std::size_t blobBytes);
 // a JPEG picture. Throws PictureLibraryError with the format message.
 RgbImage decodeStoredPicture(std::string_view ext, std::span<const std::uint8_t> pic);
 Conversion conversionFor(const std::string &note);
+// What the preview shows for a stored row: decodes it unless it is a folder row. Touches no
+// library, so a large picture can be decoded away from the user-interface thread. Throws
+// PictureLibraryError with the format message.
+PicturePreview previewOf(const PictureRow &row);
+// Stretches to exactly width x height, the aspect ratio not kept; a size outside
+// 8..1280 x 8..1024 throws PictureLibraryError.
+RgbImage stretchPicture(const RgbImage &image, int width, int height);
+
+// A picture file read, checked and decoded without touching the library, so that a large one can
+// be prepared away from the user-interface thread and then added in a moment.
+struct PreparedPicture
+{
+    std::string name; // file name without folder, GBK as given
+    std::string ext;  // ".bmp" or ".jpg"
+    Blob bytes;
+    RgbImage image;
+};
+// Throws PictureLibraryError for a kind or content that could never be shown, FileError for a
+// file that cannot be read.
+PreparedPicture preparePicture(const std::filesystem::path &pictureFile);
+
 // Copies an older "PicData.pdb" to the library name and deletes it only once the copy opens
 // and holds the same rows.
 void takeOverOlderLibrary(const std::filesystem::path &older, const std::filesystem::path &library);
@@ -108,7 +133,9 @@ public:
 
     // Each returns the picture's number; refusals throw PictureLibraryError.
     long long add(const std::filesystem::path &pictureFile);
+    long long add(PreparedPicture picture);
     void replace(long long id, const std::filesystem::path &pictureFile);
+    void replace(long long id, const PreparedPicture &picture);
     void remove(long long id); // then compacts
     // Writes the stored bytes to `chosen` + "Ext"; returns the written path.
     std::filesystem::path exportPicture(long long id, const std::filesystem::path &chosen) const;
@@ -123,6 +150,9 @@ private:
     void refill();
     long long nextFreeNumber() const;
     void storeFile(long long id, const std::string &name, Blob bytes);
+    // Stores bytes already known to decode.
+    void storeChecked(long long id, const std::string &name, const std::string &ext,
+                      const Blob &bytes);
 
     std::filesystem::path m_file;
     mutable std::optional<RecordDb> m_db;

@@ -59,9 +59,8 @@ TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
 TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 {
     window->files().FileNew();
-    const char *const names[] = {"PageAttrItem",    "RegisterLookupItem", "OrganStatItem",
-                                 "BatchModifyItem", "MacroItem",          "GridAttrItem",
-                                 "PreviewDataItem", "Function1Button"};
+    const char *const names[] = {"PageAttrItem", "RegisterLookupItem", "OrganStatItem",
+                                 "BatchModifyItem", "GridAttrItem", "PreviewDataItem"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         QAction *a = window->action(name);
@@ -86,12 +85,14 @@ TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
         int child;
         const char *status;
     };
-    // System setup and alarm setup open their dialogs (tested with those dialogs).
-    const Case cases[] = {{"clock macro", 2, "Clock 宏"}};
+    // System setup and alarm setup open their dialogs (tested with those dialogs); the clock
+    // macro asks to save the new project first (tested with the tool windows).
+    const Case cases[] = {{"clock macro", 2, " 请先保存此新工程 ！"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         window->pages().treeNodeClicked(root->child(c.child));
-        EXPECT_TRUE(window->statusText(0).contains(QString::fromUtf8(c.status)));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().text, QString::fromUtf8(c.status));
     }
 }
 

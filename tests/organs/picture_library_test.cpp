@@ -263,5 +263,52 @@ TEST_F(PictureLibraryTest, PreviewOfAFolderRowAndTheSizeLine)
     EXPECT_EQ(system.sizeLine.substr(0, 18), "32(W)*32(H)   3.54");
 }
 
+TEST_F(PictureLibraryTest, StretchKeepsToTheSizesTheResizeWindowOffers)
+{
+    struct Case
+    {
+        const char *name;
+        int width, height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"smallest", 8, 8, true}, {"largest", 1280, 1024, true}, {"too narrow", 7, 8, false},
+        {"too low", 8, 7, false}, {"too wide", 1281, 8, false},  {"too high", 8, 1025, false},
+    };
+    const RgbImage picture = solid(4, 2, 10, 20, 30);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.accepted) {
+            const RgbImage stretched = stretchPicture(picture, c.width, c.height);
+            EXPECT_EQ(stretched, solid(c.width, c.height, 10, 20, 30));
+        } else {
+            EXPECT_EQ(refusal([&] { stretchPicture(picture, c.width, c.height); }).zh,
+                      "拉伸尺寸范围: 8 ~ 1280 x 8 ~ 1024 ！");
+        }
+    }
+}
+
+TEST_F(PictureLibraryTest, PreparedPictureIsAddedAndReplacedWithoutTheFileAgain)
+{
+    m_lib.ADOConnected(project());
+    const auto file = writePicture("p.bmp", solid(6, 4, 1, 2, 3));
+    PreparedPicture prepared = preparePicture(file);
+    EXPECT_EQ(prepared.image, solid(6, 4, 1, 2, 3));
+    EXPECT_EQ(prepared.ext, ".bmp");
+    std::filesystem::remove(file);
+    const long long id = m_lib.add(prepared);
+    ASSERT_TRUE(m_lib.row(id).has_value());
+    EXPECT_EQ(m_lib.row(id)->note, "p.bmp");
+    EXPECT_EQ(m_lib.row(id)->pic, prepared.bytes);
+
+    PreparedPicture other = preparePicture(writePicture("q.jpg", solid(6, 4, 200, 0, 0)));
+    m_lib.replace(id, other);
+    EXPECT_EQ(m_lib.row(id)->ext, ".jpg");
+    EXPECT_EQ(m_lib.row(id)->pic, other.bytes);
+    EXPECT_EQ(refusal([&] { m_lib.replace(kSystemPictureId, other); }).zh, "0 是系统保留库 ！");
+    // A file that could never be shown is refused before anything is read into the library.
+    EXPECT_EQ(refusal([&] { preparePicture(m_dir / "x.png"); }).zh, "只能使用 BMP 或 JPG 图片 ！");
+}
+
 } // namespace
 } // namespace atelion
