@@ -50,6 +50,8 @@ public:
     void updateEnabling();
 
     const PageClipboard &clipboard() const { return m_clipboard; }
+    // The multiple copy moves the copied organ between its pastes.
+    PageClipboard &pageClipboard() { return m_clipboard; }
     TCpagefor *pastePageDialog() const { return m_pastePage; }
     // Whether the last paste left an organ out for want of a free slot.
     bool pasteFailed() const { return m_pasteFailed; }

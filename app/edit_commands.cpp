@@ -1,7 +1,9 @@
 #include "app/edit_commands.h"
 
 #include "app/main_window.h"
+#include "app/multiple_copy_dialog.h"
 #include "editor/structure_page.h"
+#include "ui/ui_hooks.h"
 #include "ui/wait_cursor.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@ EditCommands::EditCommands(TMainFrm &frame) : m_frame(frame)
 {
     m_frame.bind("UndoItem", [this] { undo(); });
     m_frame.bind("RedoItem", [this] { redo(); });
+    m_frame.bind("MultiCopyItem", [this] { multipleCopy(); });
     m_frame.bind("LockItem", [this] { setLock(true); });
     m_frame.bind("UnlockItem", [this] { setLock(false); });
     // The alignment bar's buttons in mode order 1..9.
@@ -69,6 +72,15 @@ void EditCommands::updateEnabling()
     if (!editor) {
         selectionChanged({}); // the last editor closed with something selected
     }
+}
+
+void EditCommands::multipleCopy()
+{
+    if (!m_frame.activeEditor() || !m_frame.action("MultiCopyItem")->isEnabled()) {
+        return;
+    }
+    TMulripleCopyFrm dialog(m_frame);
+    runDialog(dialog);
 }
 
 void EditCommands::setLock(bool value)

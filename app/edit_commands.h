@@ -23,6 +23,8 @@ public:
     void redo();
     // Undo is enabled while an older state exists, redo while a newer one does.
     void updateEnabling();
+    // 多重复制: the multiple copy dialog for the selected organ.
+    void multipleCopy();
     // 锁定 and 解锁: set the lock value a group takes, then lock the selection.
     void setLock(bool value);
     // Cut, Copy, Multiple copy, Lock, Unlock, Send to back and the alignment bar follow the

@@ -166,7 +166,7 @@ TStructureP *PageCommands::openEditor(int page)
     QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
                      later("批量修改", "Bulk changes"));
     QObject::connect(editor, &TStructureP::multipleCopyRequested, &m_frame,
-                     later("多重复制", "Multiple copy"));
+                     [this] { m_frame.edit().multipleCopy(); });
     m_frame.clipboard().connectEditor(editor);
     window->adjustSize();
     window->show();

@@ -105,7 +105,7 @@ MultipleCopyResult makeMultipleCopies(PageStore &store, int page, PageClipboard 
                 result.noFreeSlot = true;
                 continue;
             }
-            result.slots.push_back(*slot);
+            result.newSlots.push_back(*slot);
             if (made) {
                 made(i + 1);
             }

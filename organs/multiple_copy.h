@@ -22,7 +22,7 @@ struct MultipleCopySettings
 
 struct MultipleCopyResult
 {
-    std::vector<int> slots; // the new organs in the order they were made
+    std::vector<int> newSlots; // the new organs in the order they were made
     bool noFreeSlot = false; // a paste found no slot; the copies after it were skipped
 };
 

@@ -2,6 +2,7 @@
 // against the page record and the undo history.
 #include "tests/app/ui_fixture.h"
 
+#include "app/multiple_copy_dialog.h"
 #include "editor/page_canvas.h"
 #include "editor/page_shapes.h"
 #include "editor/structure_page.h"
@@ -12,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -476,6 +479,41 @@ TEST_F(GroupEditingTest, deleteAndLockActOnTheWholeGroup)
         EXPECT_EQ(store().organType(kPage, slot), 0) << slot;
         EXPECT_EQ(editor()->preview(slot), nullptr);
     }
+}
+
+// The multiple copy dialog on a selected register: five copies in one undo step.
+TEST_F(OrganEditingTest, multipleCopyMakesTheGridInOneUndoStep)
+{
+    const int slot = place(organ::Register, 15, 5); // window (20, 10)
+    changePage(kPage, [&](PageStore &s) {
+        s.set(kPage, col::OrganWidth, slot, std::uint16_t{40});
+        s.set(kPage, col::OrganHeight, slot, std::uint16_t{20});
+    });
+    editor()->selectOrgan(slot);
+    const auto before = record();
+    uiHooks().runDialog = [](QDialog &d) {
+        auto *copy = qobject_cast<TMulripleCopyFrm *>(&d);
+        if (!copy) {
+            return int(QDialog::Rejected);
+        }
+        copy->acrossEdit()->setValue(3);
+        copy->useCheck()->setChecked(false);
+        copy->run();
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(window->action("MultiCopyItem")->isEnabled());
+    window->action("MultiCopyItem")->trigger();
+    std::vector<std::pair<int, int>> made;
+    for (int s = slot + 1; s < kSlotCount; ++s) {
+        if (store().organType(kPage, s) == organ::Register) {
+            made.emplace_back(rect(s).left, rect(s).top);
+        }
+    }
+    const std::vector<std::pair<int, int>> expected = {
+        {65, 10}, {110, 10}, {20, 35}, {65, 35}, {110, 35}};
+    EXPECT_EQ(made, expected);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), before);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
     std::vector<std::pair<int, int>> positions(const MultipleCopyResult &result) const
     {
         std::vector<std::pair<int, int>> out;
-        for (int slot : result.slots) {
+        for (int slot : result.newSlots) {
             out.emplace_back(store->get(kPage, col::OrganLeft, slot),
                              store->get(kPage, col::OrganTop, slot));
         }
@@ -67,11 +67,11 @@ TEST_F(MultipleCopyTest, threeAcrossTwoDownInBothOrders)
                                                [&](int made) { progress.push_back(made); });
         EXPECT_EQ(positions(result), c.expected) << c.acrossFirst;
         EXPECT_FALSE(result.noFreeSlot);
-        EXPECT_EQ(result.slots.size(), 5u);
+        EXPECT_EQ(result.newSlots.size(), 5u);
         // Addresses 99, 100, then the maximum.
-        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.slots[0]), 99);
-        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.slots[1]), 100);
-        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.slots[4]), 100);
+        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.newSlots[0]), 99);
+        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.newSlots[1]), 100);
+        EXPECT_EQ(store->get(kPage, col::OrganAddress, result.newSlots[4]), 100);
         EXPECT_EQ(progress.front(), 1);
     }
 }
@@ -81,8 +81,8 @@ TEST_F(MultipleCopyTest, withoutTheAddressStepEveryCopyKeepsTheAddress)
     MultipleCopySettings s;
     s.increaseAddress = false;
     const auto result = makeMultipleCopies(*store, kPage, clipboard, 0, kDisplay, s, limits);
-    ASSERT_EQ(result.slots.size(), 3u);
-    for (int slot : result.slots) {
+    ASSERT_EQ(result.newSlots.size(), 3u);
+    for (int slot : result.newSlots) {
         EXPECT_EQ(store->get(kPage, col::OrganAddress, slot), 98);
     }
 }
@@ -94,7 +94,7 @@ TEST_F(MultipleCopyTest, theFirstMissingSlotStopsTheRest)
     }
     MultipleCopySettings s; // 3 copies, 2 free slots (198, 199)
     const auto result = makeMultipleCopies(*store, kPage, clipboard, 0, kDisplay, s, limits);
-    EXPECT_EQ(result.slots, (std::vector<int>{198, 199}));
+    EXPECT_EQ(result.newSlots, (std::vector<int>{198, 199}));
     EXPECT_TRUE(result.noFreeSlot);
 }
 
