@@ -7,6 +7,7 @@
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
+#include "app/project_tool_commands.h"
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
@@ -87,6 +88,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_edit = std::make_unique<EditCommands>(*this);
     m_view = std::make_unique<ViewCommands>(*this);
     m_clipboard = std::make_unique<ClipboardCommands>(*this);
+    m_tools = std::make_unique<ProjectToolCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

@@ -36,6 +36,7 @@ class FileCommands;
 class PageCommands;
 class ParameterCommands;
 class PictureLibrary;
+class ProjectToolCommands;
 class TStructureP;
 class ViewCommands;
 
@@ -76,6 +77,7 @@ public:
     EditCommands &edit() { return *m_edit; }
     ViewCommands &view() { return *m_view; }
     ClipboardCommands &clipboard() { return *m_clipboard; }
+    ProjectToolCommands &tools() { return *m_tools; }
     // The picture library of the open project (attached by the file commands).
     PictureLibrary &pictures() { return *m_pictures; }
 
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ViewCommands> m_view;
     std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<ProjectToolCommands> m_tools;
 };
 
 } // namespace atelion
