@@ -170,6 +170,13 @@ void TBatchPerfectFrm::buildRows()
         r.control->setObjectName(QStringLiteral("Value%1").arg(i + 1));
         r.use = new QCheckBox(QStringLiteral("Use"), this);
         r.use->setObjectName(QStringLiteral("Use%1").arg(i + 1));
+        // Rows keep their place when a target hides them: the dialog does not jump.
+        for (QWidget *w : {static_cast<QWidget *>(r.caption), r.control,
+                           static_cast<QWidget *>(r.use)}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
         connect(r.use, &QCheckBox::toggled, this, &TBatchPerfectFrm::highlight);
     }
 }

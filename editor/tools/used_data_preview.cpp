@@ -5,11 +5,13 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -112,6 +114,10 @@ TForUseDpreview::TForUseDpreview(const QImage &picture, const QColor &background
     layout->addWidget(scroll, 1);
     m_scale->setCurrentIndex(m_scale->findData(kDefaultPreviewScale));
     setScale(kDefaultPreviewScale);
+    // The whole screen, also where no window manager maximises.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        setGeometry(screen->geometry());
+    }
     setWindowState(Qt::WindowMaximized);
 }
 
