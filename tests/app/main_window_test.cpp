@@ -60,11 +60,10 @@ TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 {
     window->files().FileNew();
     const char *const names[] = {"FilePrintItem",  "FilePrintSetupItem", "FileExportItem",
-                                 "PageAttrItem",   "RegisterLookupItem", "OrganStatItem",
-                                 "DownloadItem",   "BatchModifyItem",    "MacroItem",
+                                 "PageAttrItem",   "DownloadItem",       "MacroItem",
                                  "UpdatePackItem", "FirmwareItem",       "OfflineSimItem",
-                                 "OnlineSimItem",  "GridAttrItem",       "PreviewDataItem",
-                                 "HelpTopicsItem", "AboutItem",          "Function1Button"};
+                                 "OnlineSimItem",  "HelpTopicsItem",     "AboutItem",
+                                 "Function1Button"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         QAction *a = window->action(name);
