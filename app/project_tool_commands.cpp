@@ -77,6 +77,8 @@ void ProjectToolCommands::showLookup()
                          [this](const QString &caption, int slot) {
                              m_frame.pages().LookupFrmShow(caption, slot);
                          });
+    } else {
+        m_lookup->followDeviceLists(m_frame.params().deviceLists()); // a new protocol since
     }
     m_lookup->show();
     m_lookup->raise();

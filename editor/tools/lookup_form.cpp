@@ -35,6 +35,13 @@ QStringList names(const std::vector<std::string> &gbk)
     return list;
 }
 
+bool sameDevices(const LinkDevices &a, const LinkDevices &b)
+{
+    return a.W_DeviceName == b.W_DeviceName && a.W_DeviceMax == b.W_DeviceMax &&
+           a.B_DeviceName == b.B_DeviceName && a.B_DeviceBit == b.B_DeviceBit &&
+           a.B_DeviceMax == b.B_DeviceMax;
+}
+
 long at(const std::vector<long> &values, int index)
 {
     return index >= 0 && index < static_cast<int>(values.size()) ? values[index] : 0;
@@ -87,6 +94,14 @@ TLookupFrm::TLookupFrm(const PageStore &store, const DeviceLists &lists, QWidget
     connect(m_results, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { rowOpened(item); });
     placeAboveCentre(*this);
+}
+
+void TLookupFrm::followDeviceLists(const DeviceLists &lists)
+{
+    if (!sameDevices(lists.link1, m_lists.link1) || !sameDevices(lists.link2, m_lists.link2) ||
+        lists.LinkUseCount != m_lists.LinkUseCount) {
+        setDeviceLists(lists);
+    }
 }
 
 void TLookupFrm::setDeviceLists(const DeviceLists &lists)

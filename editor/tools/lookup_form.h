@@ -26,6 +26,8 @@ public:
 
     // The device lists of a newly chosen protocol.
     void setDeviceLists(const DeviceLists &lists);
+    // The same, only when they differ from the lists shown (the field keeps its address).
+    void followDeviceLists(const DeviceLists &lists);
     // "查找(&F)": fills the result list and the caption.
     void search();
     LookupQuery query() const;

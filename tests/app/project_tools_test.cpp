@@ -262,6 +262,18 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
     lookup.kind()->setCurrentIndex(static_cast<int>(LookupKind::Other));
     EXPECT_EQ(lookup.device()->count(), 1);
     EXPECT_EQ(lookup.device()->currentText(), QStringLiteral("ID"));
+
+    // Opened again: the same lists leave the field alone, a new protocol's lists refill it.
+    lookup.kind()->setCurrentIndex(static_cast<int>(LookupKind::Word));
+    lookup.address()->setText(QStringLiteral("12"));
+    lookup.followDeviceLists(lists);
+    EXPECT_EQ(lookup.address()->text(), QStringLiteral("12"));
+    lists.link1.W_DeviceName = {"DM"};
+    lists.link1.W_DeviceMax = {"9999"};
+    lookup.followDeviceLists(lists);
+    EXPECT_EQ(lookup.address()->text(), QStringLiteral("0"));
+    EXPECT_EQ(lookup.device()->currentText(), QStringLiteral("DM"));
+    EXPECT_EQ(lookup.addressMax(), 9999);
 }
 
 TEST_F(ProjectToolsTest, statisticsCountTheCurrentPageAndSaveItsPicture)
