@@ -70,7 +70,12 @@ void ProjectToolCommands::showLookup()
     if (!m_frame.projectOpen()) {
         return;
     }
+    if (m_lookup && m_lookupLanguage != uiLanguage()) {
+        m_lookup->close(); // made in the other language: a new one follows
+        m_lookup.clear();
+    }
     if (!m_lookup) {
+        m_lookupLanguage = uiLanguage();
         m_lookup = new TLookupFrm(m_frame.store(), m_frame.params().deviceLists(), &m_frame);
         m_lookup->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_lookup, &TLookupFrm::organRequested, &m_frame,

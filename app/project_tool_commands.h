@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <QPointer>
 
 // The project tools of the main window: register lookup (F3), organ statistics (F4), batch
@@ -36,6 +38,7 @@ private:
 
     TMainFrm &m_frame;
     QPointer<TLookupFrm> m_lookup;
+    Language m_lookupLanguage = Language::Chinese;
     QPointer<TForUseDpreview> m_preview;
 };
 

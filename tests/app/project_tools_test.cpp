@@ -166,10 +166,15 @@ TEST_F(ProjectToolsTest, lookupOnTheExampleListsWhatTheCoreFindsAndOpensTheFound
 TEST_F(ProjectToolsTest, lookupCaptionInEnglishAndEscCloses)
 {
     openExample();
-    setUiLanguage(Language::English);
+    window->action("RegisterLookupItem")->trigger();
+    ASSERT_NE(window->tools().lookup(), nullptr);
+    EXPECT_EQ(window->tools().lookup()->windowTitle(), QStringLiteral("寄存器查找"));
+    // F3 after a change of language brings a window in the new language.
+    window->view().setLanguage(Language::English);
     window->action("RegisterLookupItem")->trigger();
     TLookupFrm *lookup = window->tools().lookup();
     ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->windowTitle(), QStringLiteral("Search Register"));
     lookup->address()->setText(QStringLiteral("65535"));
     lookup->kind()->setCurrentIndex(static_cast<int>(LookupKind::Word));
     lookup->address()->setText(QStringLiteral("7999"));
