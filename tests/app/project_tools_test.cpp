@@ -362,13 +362,16 @@ TEST_F(ProjectToolsTest, batchModifyRefusals)
         messages.clear();
         answers = c.answers;
         bool accepted = true;
+        bool startFocused = false;
         onDialog<TBatchPerfectFrm>([&](TBatchPerfectFrm &d) {
+            d.end()->setFocus();
             d.chooseTarget(BatchTarget::Text);
             d.use(BatchRow::Width)->setChecked(c.checkRow);
             d.use(BatchRow::Font)->setChecked(c.checkRow);
             d.start()->setValue(c.start);
             d.end()->setValue(c.end);
             accepted = d.execute();
+            startFocused = d.focusWidget() == d.start();
             return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         window->action("BatchModifyItem")->trigger();
@@ -382,6 +385,8 @@ TEST_F(ProjectToolsTest, batchModifyRefusals)
         if (messages.size() > 1) {
             EXPECT_EQ(messages[1].title, QStringLiteral("批量修改"));
         }
+        // The page-range warning puts the start page in front of the user.
+        EXPECT_EQ(startFocused, c.start > c.end);
         EXPECT_FALSE(window->editors().isEmpty()); // nothing closed
         EXPECT_TRUE(std::equal(before.begin(), before.end(), window->store().bytes().begin()));
     }
