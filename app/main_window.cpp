@@ -9,6 +9,7 @@
 #include "app/organ_tools.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
+#include "app/project_tool_commands.h"
 #include "app/tool_window_commands.h"
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
@@ -102,6 +103,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_state.dialogs = m_dialogs.get();
     m_apps = std::make_unique<ApplicationCommands>(*this);
     m_toolWindows = std::make_unique<ToolWindowCommands>(*this);
+    m_tools = std::make_unique<ProjectToolCommands>(*this);
     m_project.addObserver(this);
 
     m_clock = new QTimer(this);

@@ -38,6 +38,7 @@ class OrganDialogs;
 class PageCommands;
 class ParameterCommands;
 class PictureLibrary;
+class ProjectToolCommands;
 class TStructureP;
 class ToolWindowCommands;
 class ViewCommands;
@@ -79,6 +80,7 @@ public:
     EditCommands &edit() { return *m_edit; }
     ViewCommands &view() { return *m_view; }
     ClipboardCommands &clipboard() { return *m_clipboard; }
+    ProjectToolCommands &tools() { return *m_tools; }
     // The picture library of the open project (attached by the file commands).
     PictureLibrary &pictures() { return *m_pictures; }
     ApplicationCommands &apps() { return *m_apps; }
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<OrganDialogs> m_dialogs;
     std::unique_ptr<ApplicationCommands> m_apps;
     std::unique_ptr<ToolWindowCommands> m_toolWindows;
+    std::unique_ptr<ProjectToolCommands> m_tools;
 };
 
 } // namespace atelion

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/new_page_dialog.h"
 #include "app/organ_tools.h"
+#include "app/project_tool_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "model/project_file.h"
@@ -161,10 +162,7 @@ TStructureP *PageCommands::openEditor(int page)
     };
     QObject::connect(editor, &TStructureP::pageAttributesRequested, &m_frame,
                      later("属性", "Attribute"));
-    QObject::connect(editor, &TStructureP::registerLookupRequested, &m_frame,
-                     later("寄存器查找", "Register Search"));
-    QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
-                     later("批量修改", "Bulk changes"));
+    m_frame.tools().connectEditor(editor);
     QObject::connect(editor, &TStructureP::multipleCopyRequested, &m_frame,
                      [this] { m_frame.edit().multipleCopy(); });
     m_frame.clipboard().connectEditor(editor);
@@ -341,8 +339,12 @@ void PageCommands::LookupFrmShow(const QString &caption, int slot)
         return;
     }
     const int page = pageOfText(caption);
-    if (m_frame.store().IsPageUsed(page)) {
-        openEditor(page);
+    if (!m_frame.store().IsPageUsed(page)) {
+        return;
+    }
+    TStructureP *editor = openEditor(page);
+    if (editor && slot >= 0) {
+        editor->showFound(slot);
     }
 }
 

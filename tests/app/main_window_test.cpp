@@ -59,9 +59,8 @@ TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
 TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
 {
     window->files().FileNew();
-    const char *const names[] = {"PageAttrItem", "RegisterLookupItem", "OrganStatItem",
-                                 "BatchModifyItem", "GridAttrItem", "PreviewDataItem"};
-    for (const char *name : names) {
+    // The page attributes dialog comes with the second part of the organ dialogs.
+    for (const char *name : {"PageAttrItem"}) {
         SCOPED_TRACE(name);
         QAction *a = window->action(name);
         ASSERT_NE(a, nullptr);

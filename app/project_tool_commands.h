@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/message.h"
+
+#include <QPointer>
+
+// The project tools of the main window: register lookup (F3), organ statistics (F4), batch
+// modify (F8), the used-data preview (F2) and the grid attributes.
+namespace atelion {
+
+class TBatchPerfectFrm;
+class TForUseDpreview;
+class TLookupFrm;
+class TMainFrm;
+class TStructureP;
+
+class ProjectToolCommands
+{
+public:
+    explicit ProjectToolCommands(TMainFrm &frame);
+
+    // The page editor's context menu reaches the lookup and the batch modify.
+    void connectEditor(TStructureP *editor);
+
+    void showLookup();
+    void showStatistics();
+    void batchModify();
+    void previewUsedData();
+    void gridAttributes();
+
+    // The open lookup and preview windows (null when closed).
+    TLookupFrm *lookup() const;
+    TForUseDpreview *preview() const;
+
+private:
+    // Applies a confirmed batch change: editors closed, one scope per page, no undo step.
+    void applyBatch(const TBatchPerfectFrm &dialog);
+
+    TMainFrm &m_frame;
+    QPointer<TLookupFrm> m_lookup;
+    Language m_lookupLanguage = Language::Chinese;
+    QPointer<TForUseDpreview> m_preview;
+};
+
+} // namespace atelion
