@@ -10,7 +10,6 @@ namespace atelion {
 OrganPreview::OrganPreview(int slot, QWidget *parent) : QWidget(parent), m_slot(slot)
 {
     setObjectName(QStringLiteral("NImage%1").arg(slot));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::SizeAllCursor);
     setMouseTracking(true);
 }
@@ -18,6 +17,8 @@ OrganPreview::OrganPreview(int slot, QWidget *parent) : QWidget(parent), m_slot(
 void OrganPreview::setImage(QImage image)
 {
     m_image = std::move(image);
+    // A transparent organ shows the page and the organs below it: those must be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_image.hasAlphaChannel());
     update();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A user's first minutes with the page editor, scripted with xdotool under Xvfb: open a copy of
-# the example project, place a lamp with the toolbar and a click, drag it, resize it with its
-# bottom-right handle, undo twice, save; then print the page's stored organs. Screenshots of
+# the example project, place a lamp with the toolbar and a click, confirm its dialog, drag it,
+# resize it with its bottom-right handle, undo twice, save; then print the page's stored organs. Screenshots of
 # each step go to OUT_DIR (default build/try_page_editor).
 # Usage: scripts/try_page_editor.sh [OUT_DIR]
 # The coordinates are those of the editor's default layout on a 1280 x 900 screen.
@@ -34,6 +34,8 @@ xdotool mousemove 208 71 click 1                        # the lamp tool (灯)
 xdotool mousemove 300 300 && sleep 0.3 && xdotool mousemove 305 305
 step 2-placement-frame
 xdotool click 1                                          # place at page (32, 187)
+step 3-lamp-dialog
+xdotool key Return                                       # OK in the lamp's property dialog
 step 3-placed
 xdotool mousemove 314 314 mousedown 1 mousemove 330 300 mousemove 360 260 mousemove 400 250 \
   mouseup 1                                              # drag by (86, -64)

@@ -141,6 +141,19 @@ TEST_F(OrganEditingTest, placementWritesTheTypeAtTheClickAndOpensTheDialog)
 }
 
 // The markers exist once the organ is in a group and stay hidden when the group ends.
+// A transparent organ (an unfilled rectangle) lets the page and the organs below it be painted
+// through it; an opaque one need not.
+TEST_F(OrganEditingTest, onlyOpaquePreviewsSkipWhatLiesBelow)
+{
+    const int rectangle = place(organ::Rectangle, 10, 10);
+    changePage(kPage, [&](PageStore &s) { s.set(kPage, col::OrganFormat, rectangle, std::uint16_t{0}); });
+    const int reg = place(organ::Register, 100, 100);
+    EXPECT_TRUE(editor()->preview(rectangle)->image().hasAlphaChannel());
+    EXPECT_FALSE(editor()->preview(rectangle)->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_FALSE(editor()->preview(reg)->image().hasAlphaChannel());
+    EXPECT_TRUE(editor()->preview(reg)->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 TEST_F(OrganEditingTest, slotSeventeenHasItsPreviewAndFourMarkers)
 {
     changePage(kPage, [](PageStore &s) {
