@@ -1,6 +1,7 @@
 #include "organs/organ_clipboard.h"
 
 #include "organs/organ_catalogue.h"
+#include "organs/organ_group.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -67,10 +68,6 @@ constexpr std::size_t widestSlotColumn()
     }
     return widest;
 }
-
-// Start values of the group frame's bounding box (the largest panel page).
-constexpr int kFrameStartLeft = 1280;
-constexpr int kFrameStartTop = 1024;
 
 // Tag layout after the prefix: kind, then for a group the count, the frame and the members.
 constexpr std::size_t kKindDigits = 2;
@@ -211,19 +208,7 @@ std::optional<ClipboardTag> parseClipboardTag(std::string_view text)
 
 GroupFrame groupFrameOf(const PageStore &store, int page, std::span<const int> members)
 {
-    int left = kFrameStartLeft;
-    int top = kFrameStartTop;
-    int right = 0;
-    int bottom = 0;
-    for (int slot : members) {
-        const int l = store.get(page, col::OrganLeft, slot);
-        const int t = store.get(page, col::OrganTop, slot);
-        left = std::min(left, l);
-        top = std::min(top, t);
-        right = std::max(right, l + store.get(page, col::OrganWidth, slot));
-        bottom = std::max(bottom, t + store.get(page, col::OrganHeight, slot));
-    }
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    return makeGroup(store, page, {members.begin(), members.end()}).box;
 }
 
 Message noFreeSlotMessage()

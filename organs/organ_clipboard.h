@@ -2,6 +2,7 @@
 
 #include "model/message.h"
 #include "model/page_store.h"
+#include "organs/organ_geometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,14 +27,7 @@ inline constexpr int kPasteStepX = 10;
 inline constexpr int kPasteStepY = 6;
 
 // The editor's group frame: the members' bounding box in window coordinates (as OrganLeft).
-struct GroupFrame
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const GroupFrame &, const GroupFrame &) = default;
-};
+using GroupFrame = OrganRect;
 
 struct ClipboardTag
 {

@@ -8,6 +8,7 @@
 #include "app/view_commands.h"
 #include "params/ui/system_set_dialog.h"
 #include "platform/temp_dir.h"
+#include "tests/support/answered_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
@@ -32,27 +33,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         setUiLanguage(Language::Chinese);
-        setMessageHook([this](const MessageRequest &r) {
-            messages.push_back(r);
-            if (answers.empty()) {
-                return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
-            }
-            const MessageAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-        uiHooks().chooseFile = [this](QWidget *, const FileDialogRequest &r) {
-            fileRequests.push_back(r);
-            if (onChooseFile) {
-                onChooseFile();
-            }
-            if (chosenFiles.empty()) {
-                return QString();
-            }
-            const QString f = chosenFiles.front();
-            chosenFiles.pop_front();
-            return f;
-        };
         uiHooks().startInstance = [this](const QStringList &) { ++instancesStarted; };
         // New shows the working parameters: confirm them as they are. Other dialogs are
         // answered by the tests that open them.
@@ -95,12 +75,13 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    AnsweredDialogs dialogs;
     std::unique_ptr<TMainFrm> window;
-    std::vector<MessageRequest> messages;
-    std::deque<MessageAnswer> answers;
-    std::vector<FileDialogRequest> fileRequests;
-    std::deque<QString> chosenFiles;
-    std::function<void()> onChooseFile;
+    std::vector<MessageRequest> &messages = dialogs.messages;
+    std::deque<MessageAnswer> &answers = dialogs.answers;
+    std::vector<FileDialogRequest> &fileRequests = dialogs.fileRequests;
+    std::deque<QString> &chosenFiles = dialogs.chosenFiles;
+    std::function<void()> &onChooseFile = dialogs.onChooseFile;
     int instancesStarted = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace atelion::test {
@@ -29,6 +30,9 @@ public:
         });
         uiHooks().chooseFile = [this](QWidget *, const FileDialogRequest &r) {
             fileRequests.push_back(r);
+            if (onChooseFile) {
+                onChooseFile();
+            }
             if (chosenFiles.empty()) {
                 return QString();
             }
@@ -49,6 +53,7 @@ public:
     std::deque<MessageAnswer> answers;
     std::vector<FileDialogRequest> fileRequests;
     std::deque<QString> chosenFiles;
+    std::function<void()> onChooseFile; // runs while the file dialog would be open
 };
 
 } // namespace atelion::test
