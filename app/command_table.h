@@ -47,7 +47,7 @@ struct ToolBarSpec
     std::vector<const char *> items;
 };
 
-inline constexpr const char *kSeparator = "-";
+inline constexpr char kSeparator[] = "-"; // one object: items are told apart by its address
 
 std::span<const CommandSpec> commandTable();
 const std::vector<MenuSpec> &menuTable();
