@@ -30,7 +30,6 @@ void OrganPreview::paintEvent(QPaintEvent *event)
 
 DottedFrame::DottedFrame(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setMouseTracking(true);
 }
 

@@ -246,7 +246,6 @@ void TStructureP::OrganEstablish(int slot)
     OrganPreview *&preview = m_previews[slot];
     if (!preview) {
         preview = new OrganPreview(slot, this);
-        preview->setProperty("organControl", true);
         preview->installEventFilter(this);
         // Previews lie in slot order: under the next occupied slot's preview.
         OrganPreview *above = nullptr;
@@ -275,7 +274,6 @@ SquareShape *TStructureP::marker(int slot, int corner)
         marker = new SquareShape(this);
         const QString hex = QString::number(slot, 16).toUpper().rightJustified(2, u'0');
         marker->setObjectName(QStringLiteral("OPd") + hex + QString::number(corner));
-        marker->setProperty("organControl", true);
     }
     return marker;
 }

@@ -63,7 +63,6 @@ public:
     const QImage &canvasImage() const;
     PageCanvas *canvas() const { return m_canvas; }
     OrganPreview *preview(int slot) const;
-    SelectionCommands selectionCommands() const { return m_commands; }
 
     // Paints background, border and grid; recomputes the move bounds.
     void StructureGridding();
@@ -156,7 +155,6 @@ private:
     void pressOrgan(int slot);
     void describeSelection();
     void followLockState();
-    void setCommands(const SelectionCommands &commands);
     QRect frameRect() const;
     bool hasSelection() const;
     bool locked(int slot) const;
@@ -195,7 +193,6 @@ private:
     bool m_opened = false;
     bool m_syncing = false;
     bool m_resync = false;
-    SelectionCommands m_commands;
 
     // The gesture in progress and its one page edit.
     Gesture m_gesture = Gesture::None;

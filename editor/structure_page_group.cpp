@@ -82,7 +82,7 @@ void TStructureP::showGroup(const std::vector<int> &members)
     if (group.empty()) {
         m_groupFrame->hide();
         m_state.GroupReference = -1;
-        setCommands({});
+        emit selectionCommandsChanged({});
         return;
     }
     if (m_shownReference >= 0 && m_shownReference != group.reference() &&
@@ -102,7 +102,7 @@ void TStructureP::showGroup(const std::vector<int> &members)
     placeMarkers();
     SelectionCommands c;
     c.cut = c.lock = c.unlock = c.align = true;
-    setCommands(c);
+    emit selectionCommandsChanged(c);
 }
 
 void TStructureP::placeMarkers()

@@ -44,12 +44,6 @@ QRect TStructureP::frameRect() const
     return m_frame->geometry();
 }
 
-void TStructureP::setCommands(const SelectionCommands &commands)
-{
-    m_commands = commands;
-    emit selectionCommandsChanged(commands);
-}
-
 // Pressing an organ's preview or the selection frame (any button).
 void TStructureP::pressOrgan(int slot)
 {
@@ -121,7 +115,7 @@ void TStructureP::followLockState()
     c.lock = !isLocked;
     c.unlock = isLocked;
     c.sendToBack = slot < kFirstPoolSlot;
-    setCommands(c);
+    emit selectionCommandsChanged(c);
 }
 
 void TStructureP::OrganPitchOn(int left, int top, int height, int width)
@@ -189,7 +183,7 @@ void TStructureP::deselectAll()
     }
     m_state.SelectedSlot = -1;
     followLockState();
-    setCommands({});
+    emit selectionCommandsChanged({});
 }
 
 void TStructureP::OrganDelete()
