@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace atelion {
 namespace {
@@ -45,9 +46,12 @@ void installStartupHooks(TMainFrm &window)
 {
     const QString screenshot = qEnvironmentVariable("ATELION_SCREENSHOT");
     const bool quit = qEnvironmentVariableIntValue("ATELION_QUIT_AFTER_START") != 0;
-    bool selects = false;
-    const int slot = qEnvironmentVariableIntValue("ATELION_SELECT_SLOT", &selects);
-    if (screenshot.isEmpty() && !quit && !selects) {
+    // One slot is selected as a click would; several ("3,7") are picked into a group.
+    std::vector<int> select;
+    for (const QString &slot : qEnvironmentVariable("ATELION_SELECT_SLOT").split(u',', Qt::SkipEmptyParts)) {
+        select.push_back(slot.toInt());
+    }
+    if (screenshot.isEmpty() && !quit && select.empty()) {
         return;
     }
     auto *poll = new QTimer(&window);
@@ -58,8 +62,14 @@ void installStartupHooks(TMainFrm &window)
             return;
         }
         poll->stop();
-        if (selects && window.activeEditor()) {
-            window.activeEditor()->selectOrgan(slot);
+        if (TStructureP *editor = window.activeEditor(); editor && !select.empty()) {
+            if (select.size() == 1) {
+                editor->selectOrgan(select.front());
+            } else {
+                for (int slot : select) {
+                    editor->pickOrgan(slot);
+                }
+            }
         }
         if (screenshot.isEmpty() && !quit) {
             return;

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCopiedSlot = 3;
+constexpr int kSecondSlot = 7;
 constexpr int kDeadlineMs = 8000;
 constexpr int kPollMs = 50;
 constexpr int kPasteAttempts = 4;
@@ -88,18 +89,24 @@ protected:
 
     fs::path runtime() const { return scratch / "runtime"; }
 
-    // A project whose page 1 holds, when asked, a register organ in kCopiedSlot.
-    fs::path writeProject(const std::string &name, bool withOrgan)
+    // A project whose page 1 holds, when asked, a register organ in kCopiedSlot and a lamp in
+    // kSecondSlot.
+    fs::path writeProject(const std::string &name, bool withOrgans)
     {
         const auto store = std::make_unique<PageStore>();
         newProject(*store, "1234");
-        if (withOrgan) {
+        if (withOrgans) {
             store->set(1, col::OrganType, kCopiedSlot, static_cast<std::uint8_t>(organ::Register));
             store->set(1, col::OrganLeft, kCopiedSlot, std::uint16_t{60});
             store->set(1, col::OrganTop, kCopiedSlot, std::uint16_t{40});
             store->set(1, col::OrganWidth, kCopiedSlot, std::uint16_t{60});
             store->set(1, col::OrganHeight, kCopiedSlot, std::uint16_t{26});
             store->set(1, col::OrganAddress, kCopiedSlot, std::uint16_t{4242});
+            store->set(1, col::OrganType, kSecondSlot, static_cast<std::uint8_t>(organ::Lamp));
+            store->set(1, col::OrganLeft, kSecondSlot, std::uint16_t{150});
+            store->set(1, col::OrganTop, kSecondSlot, std::uint16_t{90});
+            store->set(1, col::OrganWidth, kSecondSlot, std::uint16_t{20});
+            store->set(1, col::OrganHeight, kSecondSlot, std::uint16_t{20});
         }
         const fs::path file = scratch / name;
         EXPECT_TRUE(saveProject(*store, file, {}).ok);
@@ -150,41 +157,64 @@ protected:
     QString xvfb, xdotool, display;
     QProcessEnvironment env;
     Running server;
+
+    // Copies what `select` names in an editor on the source project, pastes it in a second
+    // editor on an empty project, saves there and returns what was saved.
+    std::unique_ptr<PageStore> copyBetweenEditors(const QString &select)
+    {
+        const fs::path source = writeProject("source.QV3", true);
+        const fs::path target = writeProject("target.QV3", false);
+        Running a, b;
+        startEditor(a, source, select);
+        startEditor(b, target);
+        const QString windowA = windowOf(source);
+        const QString windowB = windowOf(target);
+        EXPECT_FALSE(windowA.isEmpty());
+        EXPECT_FALSE(windowB.isEmpty());
+
+        const fs::path copied = runtime() / "atelion" / "MCopy.Temp";
+        keys(windowA, QStringLiteral("ctrl+c"));
+        EXPECT_TRUE(waitFor([&] { return fs::exists(copied); })) << "the copy was not written";
+
+        // Paste is enabled once the other editor has seen the tag; until then neither key does
+        // anything (an unmodified project is not saved), so the keys are sent again.
+        const auto targetTime = fs::last_write_time(target);
+        const auto saved = [&] { return fs::last_write_time(target) != targetTime; };
+        for (int attempt = 0; attempt < kPasteAttempts && !saved(); ++attempt) {
+            keys(windowB, QStringLiteral("ctrl+v"));
+            keys(windowB, QStringLiteral("ctrl+s"));
+            waitFor(saved, kDeadlineMs / kPasteAttempts);
+        }
+        EXPECT_TRUE(saved()) << "nothing was pasted into the other editor";
+        auto store = std::make_unique<PageStore>();
+        EXPECT_TRUE(openProject(*store, target).outcome.ok);
+        return store;
+    }
 };
 
 TEST_F(TwoInstancesTest, organCopiedInOneEditorIsPastedInTheOther)
 {
-    const fs::path source = writeProject("source.QV3", true);
-    const fs::path target = writeProject("target.QV3", false);
-    Running a, b;
-    startEditor(a, source, QString::number(kCopiedSlot));
-    startEditor(b, target);
-    const QString windowA = windowOf(source);
-    const QString windowB = windowOf(target);
-    ASSERT_FALSE(windowA.isEmpty());
-    ASSERT_FALSE(windowB.isEmpty());
-
-    const fs::path copied = runtime() / "atelion" / "MCopy.Temp";
-    keys(windowA, QStringLiteral("ctrl+c"));
-    ASSERT_TRUE(waitFor([&] { return fs::exists(copied); })) << "the copy was not written";
-
-    // Paste is enabled once the other editor has seen the tag; until then neither key does
-    // anything (an unmodified project is not saved), so the keys are sent again.
-    const auto targetTime = fs::last_write_time(target);
-    const auto saved = [&] { return fs::last_write_time(target) != targetTime; };
-    for (int attempt = 0; attempt < kPasteAttempts && !saved(); ++attempt) {
-        keys(windowB, QStringLiteral("ctrl+v"));
-        keys(windowB, QStringLiteral("ctrl+s"));
-        waitFor(saved, kDeadlineMs / kPasteAttempts);
-    }
-    ASSERT_TRUE(saved()) << "the organ was not pasted into the other editor";
-
-    const auto store = std::make_unique<PageStore>();
-    ASSERT_TRUE(openProject(*store, target).outcome.ok);
+    const auto store = copyBetweenEditors(QString::number(kCopiedSlot));
     EXPECT_EQ(store->organType(1, 0), organ::Register);
     EXPECT_EQ(store->get(1, col::OrganAddress, 0), 4242);
     EXPECT_EQ(store->get(1, col::OrganLeft, 0), 70);
     EXPECT_EQ(store->get(1, col::OrganTop, 0), 46);
+    EXPECT_EQ(store->organType(1, 1), 0);
+}
+
+// A group travels as its tag (frame and members) and the copied record.
+TEST_F(TwoInstancesTest, groupCopiedInOneEditorIsPastedInTheOther)
+{
+    const auto store = copyBetweenEditors(QStringLiteral("%1,%2").arg(kSecondSlot).arg(kCopiedSlot));
+    // Members in pick order: the lamp first.
+    EXPECT_EQ(store->organType(1, 0), organ::Lamp);
+    EXPECT_EQ(store->organType(1, 1), organ::Register);
+    EXPECT_EQ(store->get(1, col::OrganAddress, 1), 4242);
+    // Both moved together, 10 right and 6 down.
+    EXPECT_EQ(store->get(1, col::OrganLeft, 0), 160);
+    EXPECT_EQ(store->get(1, col::OrganTop, 0), 96);
+    EXPECT_EQ(store->get(1, col::OrganLeft, 1), 70);
+    EXPECT_EQ(store->get(1, col::OrganTop, 1), 46);
 }
 
 } // namespace
