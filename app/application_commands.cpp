@@ -69,15 +69,6 @@ ApplicationCommands::ApplicationCommands(TMainFrm &frame) : m_frame(frame)
     m_desktop.startProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
-    m_check = new TCompileCheckFrm(&frame);
-    frame.addDockWidget(Qt::BottomDockWidgetArea, m_check);
-    m_check->hide();
-    QObject::connect(m_check, &TCompileCheckFrm::hintChosen, &frame,
-                     [this](const QString &hint) { m_frame.setStatusText(0, hint); });
-    QObject::connect(
-        m_check, &TCompileCheckFrm::organChosen, &frame,
-        [this](const QString &caption, int slot) { m_frame.pages().LookupFrmShow(caption, slot); });
-
     frame.bind("DownloadItem", [this] { Download(); });
     frame.bind("OfflineSimItem", [this] { Simulation(); });
     frame.bind("OnlineSimItem", [this] { Simulation(); });
@@ -122,6 +113,30 @@ TAboutBox *ApplicationCommands::aboutBox()
     return m_about;
 }
 
+// Made at the first check: most sessions never show it, and it is costly to build at start.
+TCompileCheckFrm *ApplicationCommands::compileCheckWindow()
+{
+    if (!m_check) {
+        m_check = new TCompileCheckFrm(&m_frame);
+        m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_check);
+        m_check->hide();
+        QObject::connect(m_check, &TCompileCheckFrm::hintChosen, &m_frame,
+                         [this](const QString &hint) { m_frame.setStatusText(0, hint); });
+        QObject::connect(m_check, &TCompileCheckFrm::organChosen, &m_frame,
+                         [this](const QString &caption, int slot) {
+                             m_frame.pages().LookupFrmShow(caption, slot);
+                         });
+    }
+    return m_check;
+}
+
+void ApplicationCommands::retranslate()
+{
+    if (m_check) {
+        m_check->retranslate();
+    }
+}
+
 // Key and LED registers above the protocol's range are lowered in one settings scope; the
 // organs are checked against the device lists of the current protocols.
 bool ApplicationCommands::StartCheck()
@@ -138,11 +153,12 @@ bool ApplicationCommands::StartCheck()
         showMessage(&m_frame, uiText(result.clampMessage()), MessageIcon::Error);
         m_frame.params().KeyLedSettings();
     }
-    m_check->showResult(result);
+    TCompileCheckFrm *check = compileCheckWindow();
+    check->showResult(result);
     if (!result.ok()) {
         showMessage(&m_frame, uiText(result.summary()), MessageIcon::Error);
     }
-    return m_check->isHidden();
+    return check->isHidden();
 }
 
 std::optional<std::vector<std::uint8_t>> ApplicationCommands::checkAndCompile()

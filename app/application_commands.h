@@ -57,7 +57,9 @@ public:
     // Runs the compile check; false when its window is visible afterwards.
     bool StartCheck();
 
-    TCompileCheckFrm *compileCheckWindow() const { return m_check; }
+    TCompileCheckFrm *compileCheckWindow();
+    // The compile check window follows a language switch (when it exists).
+    void retranslate();
     TDownloadForm *downloadForm();
     TFirmwareFrm *firmwareForm();
     TAboutBox *aboutBox();

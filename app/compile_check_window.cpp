@@ -25,8 +25,8 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
     auto *body = new QWidget(this);
     m_label = new QLabel(body);
     m_label->setObjectName(QStringLiteral("CheckLabel"));
-    auto *close = new QPushButton(QStringLiteral("关闭"), body);
-    close->setObjectName(QStringLiteral("CheckCloseButton"));
+    m_close = new QPushButton(body);
+    m_close->setObjectName(QStringLiteral("CheckCloseButton"));
     m_list = new QTreeWidget(body);
     m_list->setObjectName(QStringLiteral("CheckList"));
     m_list->setRootIsDecorated(false);
@@ -35,7 +35,7 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_label, 1);
-    top->addWidget(close);
+    top->addWidget(m_close);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
@@ -43,7 +43,7 @@ TCompileCheckFrm::TCompileCheckFrm(QWidget *parent) : QDockWidget(parent)
     setWidget(body);
 
     retranslate();
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_list, &QTreeWidget::itemClicked, this, &TCompileCheckFrm::rowClicked);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TCompileCheckFrm::rowDoubleClicked);
     hide();
@@ -63,6 +63,7 @@ void TCompileCheckFrm::showResult(const CheckResult &result)
 void TCompileCheckFrm::retranslate()
 {
     setWindowTitle(uiText("编译错误信息", "Compile errors"));
+    m_close->setText(uiText("关闭", "Close"));
     m_list->setHeaderLabels({uiText("画面", "Page"), uiText("元件", "Organ"),
                              uiText("编号", "Slot"), uiText("错误", "Error")});
     fillRows();

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -40,6 +41,7 @@ private:
 
     QLabel *m_label = nullptr;
     QTreeWidget *m_list = nullptr;
+    QPushButton *m_close = nullptr;
     CheckResult m_result;
 };
 

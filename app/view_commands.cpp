@@ -184,7 +184,7 @@ void ViewCommands::retranslateComposedTexts()
     }
     m_frame.clearStatusReady();
     m_frame.params().retranslateStatus();
-    m_frame.apps().compileCheckWindow()->retranslate();
+    m_frame.apps().retranslate();
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -32,6 +33,12 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        // The program's temporary folder (QV.bin, MCopy.Temp) is per test: ctest runs test
+        // processes side by side.
+        const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         setUiLanguage(Language::Chinese);
         uiHooks().startInstance = [this](const QStringList &) { ++instancesStarted; };
         // New shows the working parameters: confirm them as they are. Other dialogs are
