@@ -165,6 +165,7 @@ private:
     bool canvasEvent(QEvent *event);
     void beginGesture(Gesture kind, QPoint at);
     void finishGesture();
+    OrganRect draggedRect(QPoint at) const;
     void dragTo(QPoint at);
     void resizeTo(QPoint at);
     void finishRubberBand();

@@ -156,10 +156,7 @@ void TStructureP::dragGroupTo(QPoint at)
     if (!m_edit) {
         return;
     }
-    OrganRect moved = m_startRect;
-    moved.left += at.x() - m_anchor.x();
-    moved.top += at.y() - m_anchor.y();
-    const OrganRect r = clampIntoBounds(moved, atelion::moveBounds(m_size));
+    const OrganRect r = draggedRect(at);
     const QPoint now = m_groupFrame->pos();
     const int dx = r.left - now.x();
     const int dy = r.top - now.y();

@@ -206,16 +206,23 @@ void TStructureP::finishGesture()
     }
 }
 
+// Where the rectangle pressed at the gesture's start goes with the pointer at `at`: moved by the
+// pointer's displacement, then kept inside the move bounds (for an organ and a group alike).
+OrganRect TStructureP::draggedRect(QPoint at) const
+{
+    OrganRect moved = m_startRect;
+    moved.left += at.x() - m_anchor.x();
+    moved.top += at.y() - m_anchor.y();
+    return clampIntoBounds(moved, atelion::moveBounds(m_size));
+}
+
 void TStructureP::dragTo(QPoint at)
 {
     const int slot = m_state.SelectedSlot;
     if (!m_edit || locked(slot)) {
         return;
     }
-    OrganRect moved = m_startRect;
-    moved.left += at.x() - m_anchor.x();
-    moved.top += at.y() - m_anchor.y();
-    const OrganRect r = clampIntoBounds(moved, atelion::moveBounds(m_size));
+    const OrganRect r = draggedRect(at);
     PageStore &store = m_edit->store();
     store.set(m_page, col::OrganLeft, slot, static_cast<std::uint16_t>(r.left));
     store.set(m_page, col::OrganTop, slot, static_cast<std::uint16_t>(r.top));

@@ -66,6 +66,14 @@ struct OrganOperand
     }
 };
 
+// A function key that switches pages by an ID in OrganValueA: bit 3 of its flags set and no
+// page parameter (OrganParamB 0).
+inline constexpr std::uint16_t kFunctionKeyPageIdFlag = 0x0008;
+constexpr bool switchesPageById(std::uint16_t flags, std::uint16_t paramB)
+{
+    return (flags & kFunctionKeyPageIdFlag) != 0 && paramB == 0;
+}
+
 // Types 7, 9 and the shapes keep device and link in OrganFlags: bits 8..10 device, bit 11 link.
 struct OrganFlagsOperand
 {

@@ -6,9 +6,6 @@
 namespace atelion {
 namespace {
 
-// A function key that switches pages by ID: bit 3 of its flags, no page parameter.
-constexpr std::uint16_t kPageIdFlag = 0x0008;
-
 bool sameDevice(const PageStore &store, int page, int slot, const OrganTypeRow &row,
                 const LookupQuery &q)
 {
@@ -45,8 +42,8 @@ bool matches(const PageStore &store, int page, int slot, const LookupQuery &q)
                                               : address == q.address;
     case LookupKind::Other:
         return type == organ::FunctionKey && store.get(page, col::OrganValueA, slot) == q.address &&
-               (store.get(page, col::OrganFlags, slot) & kPageIdFlag) != 0 &&
-               store.get(page, col::OrganParamB, slot) == 0;
+               switchesPageById(store.get(page, col::OrganFlags, slot),
+                                store.get(page, col::OrganParamB, slot));
     }
     return false;
 }

@@ -8,7 +8,6 @@
 namespace atelion {
 namespace {
 
-constexpr std::uint16_t kPageIdFlag = 0x0008; // a function key switching pages by ID
 constexpr long kHexadecimalDevice = -1;       // bit count of a device numbered in hexadecimal
 
 std::string at(const std::vector<std::string> &list, int i)
@@ -16,15 +15,9 @@ std::string at(const std::vector<std::string> &list, int i)
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : std::string();
 }
 
-long numberAt(const std::vector<std::string> &list, int i)
-{
-    const auto n = parseDecimal(at(list, i));
-    return n ? static_cast<long>(*n) : 0;
-}
-
 std::string bitLabel(const LinkDevices &d, int device, long address, int bit)
 {
-    const long bitCount = numberAt(d.B_DeviceBit, device);
+    const long bitCount = deviceNumber(at(d.B_DeviceBit, device));
     char text[32];
     if (bitCount == kHexadecimalDevice) {
         std::snprintf(text, sizeof text, "%03lX", address);
@@ -66,7 +59,7 @@ std::string labelOf(const PageStore &store, int page, int slot, const DeviceList
     const LinkDevices &d = lists.link(ref.link);
     const long address = store.get(page, col::OrganAddress, slot);
     if (type == organ::FunctionKey) {
-        const bool byId = (flags & kPageIdFlag) != 0 && store.get(page, col::OrganParamB, slot) == 0;
+        const bool byId = switchesPageById(flags, store.get(page, col::OrganParamB, slot));
         return byId ? "ID " + std::to_string(store.get(page, col::OrganValueA, slot)) + " " : "";
     }
     // A text organ shows a bit only when it is switched by one.
