@@ -92,6 +92,7 @@ TMulripleCopyFrm::TMulripleCopyFrm(TMainFrm &frame) : QDialog(&frame), m_frame(f
     layout->addWidget(group(uiText("递增地址", "Increase address"), address));
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
+    adjustSize(); // placed by its own size
     placeAboveCentre(this);
 }
 
