@@ -10,6 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-arphic-uming qt6-translations-l10n
 )
+# Desktop integration: the SVG icon engine, the checks of the launcher and file type, the man
+# page check, and what the Debian package is built with.
+packages+=(
+  qt6-svg-dev libqt6svg6 desktop-file-utils libxml2-utils shared-mime-info man-db
+  dpkg-dev
+)
 # Only the fuzz preset uses clang; the other presets keep the system compiler.
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)

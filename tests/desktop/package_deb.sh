@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, unpacks it into a scratch root (as dpkg would,
+# without touching the system) and runs the programs from there.
+# Usage: package_deb.sh BUILD_DIR WORKDIR
+set -u
+build=$1 work=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > cpack.log 2>&1 ||
+  { cat cpack.log; echo "FAIL: cpack"; exit 1; }
+deb=$(ls out/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "FAIL: no .deb in $(ls out)"; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libzstd1 libsqlite3-0 libjpeg62-turbo libqt6svg6 \
+              fonts-arphic-uming; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+for f in bin/atelion bin/atelion-cli share/atelion/QVRes.Dat share/atelion/apchs.ini \
+         share/atelion/apeng.ini share/atelion/help/index.htm share/atelion/help/Device0.htm \
+         "share/atelion/Examples/茶叶整形机.QV3" share/applications/atelion.desktop \
+         share/mime/packages/atelion.xml share/icons/hicolor/scalable/apps/atelion.svg \
+         share/icons/hicolor/scalable/mimetypes/application-x-atelion-project.svg \
+         share/man/man1/atelion.1 share/man/man1/atelion-cli.1 \
+         share/bash-completion/completions/atelion-cli; do
+  [ -e "$root/usr/$f" ] || fail "not installed: /usr/$f"
+done
+
+# The installed programs find the installed data folder beside them, not the build tree's.
+unset ATELION_DATA_DIR
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+out=$("$root/usr/bin/atelion-cli" --help) && [[ $out == *"download IMAGE.bin"* ]] ||
+  fail "atelion-cli --help: $out"
+example="$root/usr/share/atelion/Examples/茶叶整形机.QV3"
+out=$("$root/usr/bin/atelion-cli" check "$example" 2>&1) || fail "installed check: $out"
+"$root/usr/bin/atelion" --render "$example" --page 1 -o page1.png > render.log 2>&1 ||
+  fail "installed --render: $(cat render.log)"
+[ "$(head -c 8 page1.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "--render wrote no PNG"
+
+exit $((failures > 0))
