@@ -2,6 +2,7 @@
 
 #include "app/application_commands.h"
 #include "app/clipboard_commands.h"
+#include "app/command_icons.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
@@ -16,7 +17,6 @@
 #include "editor/structure_page.h"
 #include "organs/picture_library.h"
 #include "organs/ui/organ_dialogs.h"
-#include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
 #include "ui/ui_text.h"
@@ -178,9 +178,7 @@ void TMainFrm::buildCommands()
         if (c.hint) {
             a->setToolTip(QString::fromUtf8(c.hint));
         }
-        if (c.glyph) {
-            a->setIcon(glyphIcon(QString::fromUtf8(c.glyph), QColor::fromRgb(c.tile)));
-        }
+        a->setIcon(commandIcon(c.name, c.glyph, c.tile));
         a->setCheckable(c.flags & command_flag::Checkable);
         a->setChecked(c.flags & command_flag::Checked);
         a->setVisible(!(c.flags & command_flag::Hidden));
@@ -189,7 +187,7 @@ void TMainFrm::buildCommands()
     const auto addTools = [&](std::span<const OrganToolItem> tools, QRgb tile) {
         for (const OrganToolItem &t : tools) {
             QAction *a = makeAction(t.name, QString::fromUtf8(t.caption), {});
-            a->setIcon(glyphIcon(QString::fromUtf8(t.glyph), QColor::fromRgb(tile)));
+            a->setIcon(commandIcon(t.name, t.glyph, tile));
         }
     };
     addTools(kDrawTools, kDrawToolTile);

@@ -1,5 +1,7 @@
 #include "ui/application_setup.h"
 
+#include "ui/icons.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -9,6 +11,9 @@ void setupApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Vexmor"));
     app.setOrganizationName(QStringLiteral("Atelion"));
+    // The launcher entry atelion.desktop: the desktop groups the windows under its icon.
+    app.setDesktopFileName(QStringLiteral("atelion"));
+    app.setWindowIcon(applicationIcon());
     for (const char *family : {"AR PL UMing CN", "AR PL UMing TW", "AR PL UMing HK"}) {
         QFont::insertSubstitution(QStringLiteral("宋体"), QString::fromLatin1(family));
     }

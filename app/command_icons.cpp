@@ -1,0 +1,88 @@
+#include "app/command_icons.h"
+
+#include "ui/icons.h"
+
+#include <cstring>
+
+namespace atelion {
+namespace {
+
+const CommandIconSpec kIcons[] = {
+    // The usual actions: the desktop's look, the program's drawing where the theme has none.
+    {"FileNewItem", "document-new", "document-new"},
+    {"FileOpenItem", "document-open", "document-open"},
+    {"FileSaveItem", "document-save", "document-save"},
+    {"FileSaveAsItem", "document-save-as", nullptr},
+    {"FilePrintItem", "document-print", "document-print"},
+    {"FileExitItem", "application-exit", nullptr},
+    {"EditCutItem", "edit-cut", "edit-cut"},
+    {"EditCopyItem", "edit-copy", "edit-copy"},
+    {"EditPasteItem", "edit-paste", "edit-paste"},
+    {"UndoItem", "edit-undo", "edit-undo"},
+    {"RedoItem", "edit-redo", "edit-redo"},
+    {"DeletePageItem", "edit-delete", "edit-delete"},
+    {"PreviewDataItem", "zoom-in", "zoom-in"},
+    {"HelpTopicsItem", "help-contents", "help-contents"},
+    {"AboutItem", "help-about", nullptr},
+    {"CalculatorButton", "accessories-calculator", nullptr},
+    // The page editor's own tools: no theme has them.
+    {"DrawRectangleItem", nullptr, "draw-rectangle"},
+    {"DrawEllipseItem", nullptr, "draw-ellipse"},
+    {"DrawScaleItem", nullptr, "draw-scale"},
+    {"DrawLineItem", nullptr, "draw-line"},
+    {"OrganTextItem", nullptr, "organ-text"},
+    {"OrganRegisterItem", nullptr, "organ-register"},
+    {"OrganLampItem", nullptr, "organ-lamp"},
+    {"OrganBitSwitchItem", nullptr, "organ-bit-switch"},
+    {"OrganTrendItem", nullptr, "organ-trend"},
+    {"OrganBarGraphItem", nullptr, "organ-bar-graph"},
+    {"OrganPictureItem", nullptr, "organ-picture"},
+    {"OrganDynamicTextItem", nullptr, "organ-dynamic-text"},
+    {"OrganFunctionKeyItem", nullptr, "organ-function-key"},
+    {"OrganAsciiItem", nullptr, "organ-ascii"},
+    {"OrganDateItem", nullptr, "organ-date"},
+    {"OrganTimeItem", nullptr, "organ-time"},
+    {"AlignLeftButton", nullptr, "align-left"},
+    {"AlignHCenterButton", nullptr, "align-hcenter"},
+    {"AlignRightButton", nullptr, "align-right"},
+    {"AlignTopButton", nullptr, "align-top"},
+    {"AlignVCenterButton", nullptr, "align-vcenter"},
+    {"AlignBottomButton", nullptr, "align-bottom"},
+    {"SameWidthButton", nullptr, "same-width"},
+    {"SameHeightButton", nullptr, "same-height"},
+    {"SameSizeButton", nullptr, "same-size"},
+};
+
+QString latin1(const char *text)
+{
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+} // namespace
+
+std::span<const CommandIconSpec> commandIcons()
+{
+    return kIcons;
+}
+
+const CommandIconSpec *commandIconSpec(const char *name)
+{
+    for (const CommandIconSpec &spec : kIcons) {
+        if (std::strcmp(spec.name, name) == 0) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+QIcon commandIcon(const char *name, const char *glyph, QRgb tile)
+{
+    const CommandIconSpec *spec = commandIconSpec(name);
+    const QString letters = glyph ? QString::fromUtf8(glyph) : QString();
+    if (!spec) {
+        return letters.isEmpty() ? QIcon() : glyphIcon(letters, QColor::fromRgb(tile));
+    }
+    return themedIcon(latin1(spec->theme), latin1(spec->bundled), letters, QColor::fromRgb(tile));
+}
+
+} // namespace atelion
