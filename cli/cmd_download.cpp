@@ -23,7 +23,7 @@ int runDownload(const std::vector<std::string> &argv)
         [&](TQorCommDriver &port, SessionHooks &hooks) {
             return DownloadSession(port, hooks).run(image);
         },
-        true);
+        true, image.size());
 }
 
 } // namespace atelion::cli

@@ -36,7 +36,7 @@ int runFlash(const std::vector<std::string> &argv)
         [&](TQorCommDriver &port, SessionHooks &hooks) {
             return FirmwareSession(port, hooks).run(image);
         },
-        false);
+        false, image.size());
 }
 
 } // namespace atelion::cli

@@ -1,10 +1,12 @@
 #include "cli/comm_run.h"
 
 #include "cli/cli_common.h"
+#include "cli/progress_bar.h"
 #include "comm/port_mapping.h"
 #include "comm/termios_device.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
@@ -65,7 +67,8 @@ void choosePort(TQorCommDriver &port, const std::string &argument)
     }
 }
 
-int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress)
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress,
+                   std::size_t imageBytes)
 {
     SystemClock clock;
     TermiosDevice device;
@@ -73,17 +76,35 @@ int runCommSession(const std::string &portArgument, const CommSession &session, 
     choosePort(port, portArgument);
     InterruptAsCancel interrupt;
     int lastProgress = -1;
+    // A terminal gets the progress bar; pipes and logs the plain labels.
+    const bool bar = imageBytes > 0 && stdoutIsTerminal();
+    const auto start = std::chrono::steady_clock::now();
+    TerminalProgress terminal(
+        std::cout, imageBytes,
+        [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+        terminalColumns());
     SessionHooks hooks{clock,
                        g_stop,
                        {},
-                       [](const Message &label) { std::cout << label.en << std::endl; },
-                       [&lastProgress, printProgress](int percent) {
-                           if (printProgress && percent != lastProgress && percent != 0) {
+                       [&](const Message &label) {
+                           if (bar) {
+                               terminal.label(label.en);
+                           } else {
+                               std::cout << label.en << std::endl;
+                           }
+                       },
+                       [&](int percent) {
+                           if (bar) {
+                               terminal.progress(percent);
+                           } else if (printProgress && percent != lastProgress && percent != 0) {
                                std::cout << "progress " << percent << "%" << std::endl;
                            }
                            lastProgress = percent;
                        }};
     const SessionResult result = session(port, hooks);
+    terminal.finish();
     port.Close();
     if (result.outcome == SessionOutcome::Finished) {
         return kExitOk;

@@ -17,8 +17,10 @@ using CommSession = std::function<SessionResult(TQorCommDriver &, SessionHooks &
 
 // Runs `session` on the port named by `portArgument` with the system clock, printing each new
 // label (in English) on stdout, and the progress too when the labels do not show it; Ctrl+C sets
-// the stop flag. The port is closed at the end. Returns the exit code: 0 finished, 1 failed or
-// cancelled (the final label on stderr).
-int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress);
+// the stop flag. When stdout is a terminal, a progress bar over `imageBytes` stands for the
+// progress lines instead. The port is closed at the end. Returns the exit code: 0 finished, 1
+// failed or cancelled (the final label on stderr).
+int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress,
+                   std::size_t imageBytes);
 
 } // namespace atelion::cli
