@@ -16,6 +16,7 @@
 #include "platform/data_dir.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
+#include "ui/long_work_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
@@ -315,8 +316,10 @@ void FileCommands::FileOpen()
     OpenResult result;
     {
         WaitCursor wait;
+        LongWorkProgress progress(&m_frame, uiText("正在打开工程...", "Opening the project..."));
         m_frame.project().reload(
-            [&](PageStore &store) { result = openProject(store, toPath(path)); }, false);
+            [&](PageStore &store) { result = openProject(store, toPath(path), progress.reporter()); },
+            false);
     }
     if (!result.outcome.ok) {
         // Nothing was opened: the name before (and with it the caption and the recent file
@@ -421,6 +424,8 @@ bool FileCommands::FileSave()
     FileOutcome outcome;
     {
         WaitCursor wait;
+        LongWorkProgress progress(&m_frame, uiText("正在保存工程...", "Saving the project..."));
+        options.progress = progress.reporter();
         SettingsEdit bookkeeping = m_frame.project().editSettings();
         outcome = saveProject(bookkeeping.store(), toPath(m_frame.session().fileName),
                               m_frame.session().reserved, options);

@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     if (atelion::isCommandLineVerb(argc, argv)) {
         return atelion::runCommandLineVerb(argc, argv);
     }
+    atelion::setupHighDpi();
     QApplication app(argc, argv);
     atelion::setupApplication(app);
     atelion::TMainFrm window;

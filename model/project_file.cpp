@@ -120,7 +120,8 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
     const std::size_t count = std::min<std::size_t>(records, kRecordCount);
     std::vector<std::uint8_t> compressed;
     try {
-        compressed = ZipCompress(store.bytes().first(count * kRecordSize));
+        compressed = ZipCompress(store.bytes().first(count * kRecordSize),
+                                 kProjectCompressionLevel, options.progress);
     } catch (const CompressionError &e) {
         return failure(memoryMessage(), e.what());
     }
@@ -135,7 +136,8 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
     return {true, {}, {}};
 }
 
-OpenResult openProject(PageStore &store, const std::filesystem::path &file)
+OpenResult openProject(PageStore &store, const std::filesystem::path &file,
+                       const ByteProgress &progress)
 {
     std::vector<std::uint8_t> frame;
     try {
@@ -146,11 +148,11 @@ OpenResult openProject(PageStore &store, const std::filesystem::path &file)
         result.outcome = failure(openFailedMessage(file.string()), e.what());
         return result;
     }
-    return openProjectBytes(store, frame, file.string());
+    return openProjectBytes(store, frame, file.string(), progress);
 }
 
 OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> frame,
-                            const std::string &name)
+                            const std::string &name, const ByteProgress &progress)
 {
     OpenResult result;
     store.ClearStore(0, kRecordCount - 1);
@@ -162,7 +164,7 @@ OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> fram
 
     DecompressResult decompressed;
     try {
-        decompressed = ZipDecompression(frame, store.bytes());
+        decompressed = ZipDecompression(frame, store.bytes(), progress);
     } catch (const std::exception &e) {
         return fail(openFailedMessage(name), e.what());
     }

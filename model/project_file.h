@@ -2,6 +2,7 @@
 
 #include "model/message.h"
 #include "model/settings_record.h"
+#include "platform/compression.h"
 
 #include <filesystem>
 #include <optional>
@@ -64,6 +65,7 @@ void newProject(PageStore &store, const std::string &password);
 struct SaveOptions
 {
     bool backup = false; // copy the previous file to ".BAK" first
+    ByteProgress progress = {}; // hears how far the compression is; may be empty
 };
 
 // Writes the project file atomically. Sets the check values and the reserved entries in
@@ -72,10 +74,12 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
                         const ReservedEntries &reserved, SaveOptions options = {});
 
 // Loads a project file into the store (cleared first). On failure the store stays cleared.
-OpenResult openProject(PageStore &store, const std::filesystem::path &file);
+// `progress` hears how far the decompression is.
+OpenResult openProject(PageStore &store, const std::filesystem::path &file,
+                       const ByteProgress &progress = {});
 // The same from the bytes of a project file; `name` is the path the messages show.
 OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> frame,
-                            const std::string &name);
+                            const std::string &name, const ByteProgress &progress = {});
 
 // Save As: copies the ".PIC" and ".M" sidecars of `from` to the names of `to`. Copy failures
 // are ignored; a copy onto the same file is skipped.

@@ -1,5 +1,6 @@
 #include "platform/compression.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <zstd.h>
@@ -17,6 +18,8 @@ struct DCtxDeleter
 };
 
 constexpr int kMaxWindowLog = 23;
+// How much is compressed or decompressed between two progress reports.
+constexpr std::size_t kProgressStep = std::size_t{1} << 20;
 
 void check(size_t rc, const char *what)
 {
@@ -47,7 +50,8 @@ bool frameHasMoreContent(ZSTD_DCtx *dctx, ZSTD_inBuffer &in)
 
 } // namespace
 
-std::vector<std::uint8_t> ZipCompress(std::span<const std::uint8_t> raw, int level)
+std::vector<std::uint8_t> ZipCompress(std::span<const std::uint8_t> raw, int level,
+                                      const ByteProgress &progress)
 {
     std::unique_ptr<ZSTD_CCtx, CCtxDeleter> cctx(ZSTD_createCCtx());
     if (!cctx) {
@@ -58,21 +62,33 @@ std::vector<std::uint8_t> ZipCompress(std::span<const std::uint8_t> raw, int lev
     check(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1), "Compression");
 
     std::vector<std::uint8_t> out(ZSTD_compressBound(raw.size()));
-    ZSTD_inBuffer in{raw.data(), raw.size(), 0};
+    // The input is handed over a step at a time (the buffer grows; zstd copies what it takes),
+    // so the caller hears how far the work is.
+    ZSTD_inBuffer in{raw.data(), 0, 0};
     ZSTD_outBuffer dst{out.data(), out.size(), 0};
     size_t remaining = 0;
+    bool last = false;
     do {
-        remaining = ZSTD_compressStream2(cctx.get(), &dst, &in, ZSTD_e_end);
-        check(remaining, "Compression");
-    } while (remaining != 0 && dst.pos < dst.size);
-    if (remaining != 0) {
+        in.size = std::min(raw.size(), in.size + kProgressStep);
+        last = in.size == raw.size();
+        const ZSTD_EndDirective mode = last ? ZSTD_e_end : ZSTD_e_continue;
+        do {
+            remaining = ZSTD_compressStream2(cctx.get(), &dst, &in, mode);
+            check(remaining, "Compression");
+        } while ((last ? remaining != 0 : in.pos < in.size) && dst.pos < dst.size);
+        if (progress) {
+            progress(in.pos, raw.size());
+        }
+    } while (!last && dst.pos < dst.size);
+    if (remaining != 0 || in.pos != raw.size()) {
         throw CompressionError("Compression: output buffer too small");
     }
     out.resize(dst.pos);
     return out;
 }
 
-DecompressResult ZipDecompression(std::span<const std::uint8_t> frame, std::span<std::uint8_t> out)
+DecompressResult ZipDecompression(std::span<const std::uint8_t> frame, std::span<std::uint8_t> out,
+                                  const ByteProgress &progress)
 {
     if (frame.empty()) {
         throw CompressionError("Decompression: the file is empty");
@@ -85,11 +101,21 @@ DecompressResult ZipDecompression(std::span<const std::uint8_t> frame, std::span
     // window, so anything far larger is refused instead of allocated.
     check(ZSTD_DCtx_setParameter(dctx.get(), ZSTD_d_windowLogMax, kMaxWindowLog), "Decompression");
 
+    // What the frame says it holds is only a guess for the progress, never a size to trust.
+    const unsigned long long announced = ZSTD_getFrameContentSize(frame.data(), frame.size());
+    const std::size_t total = announced == ZSTD_CONTENTSIZE_UNKNOWN ||
+                                      announced == ZSTD_CONTENTSIZE_ERROR || announced > out.size()
+                                  ? out.size()
+                                  : static_cast<std::size_t>(announced);
     ZSTD_inBuffer in{frame.data(), frame.size(), 0};
-    ZSTD_outBuffer dst{out.data(), out.size(), 0};
+    // The output is opened a step at a time, so the caller hears how far the work is.
+    ZSTD_outBuffer dst{out.data(), std::min(out.size(), kProgressStep), 0};
     for (;;) {
         const size_t rc = ZSTD_decompressStream(dctx.get(), &dst, &in);
         check(rc, "Decompression");
+        if (progress) {
+            progress(std::min(dst.pos, total), total);
+        }
         if (rc == 0) {
             // Frame complete. Anything after it is not ours.
             if (in.pos != in.size) {
@@ -98,6 +124,10 @@ DecompressResult ZipDecompression(std::span<const std::uint8_t> frame, std::span
             return {dst.pos, false};
         }
         if (dst.pos == dst.size) {
+            if (dst.size < out.size()) {
+                dst.size = std::min(out.size(), dst.size + kProgressStep);
+                continue;
+            }
             return {dst.pos, frameHasMoreContent(dctx.get(), in)};
         }
         if (in.pos == in.size) {

@@ -7,6 +7,14 @@
 
 namespace atelion {
 
+void setupHighDpi()
+{
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR_ROUNDING_POLICY")) {
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    }
+}
+
 void setupApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Vexmor"));

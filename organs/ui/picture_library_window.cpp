@@ -4,6 +4,7 @@
 #include "platform/data_dir.h"
 #include "platform/file_io.h"
 #include "platform/image_ops.h"
+#include "ui/long_work_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -660,15 +663,26 @@ void TMetaFileFrm::acceptEdited(RgbImage edited)
 void TMetaFileFrm::compactLibrary()
 {
     m_compact->setText(uiText("请等待...", "Please wait ..."));
-    m_compact->repaint();
-    try {
-        const WaitCursor wait;
-        m_library.compact();
-    } catch (const std::exception &e) {
-        showMessage(this, messageOf(e));
-    }
-    m_compact->setText(uiText("压缩图库", "Compression Library"));
-    refillList(m_selected);
+    // Compaction copies the whole library file: on the worker, with a progress window when it
+    // takes longer than half a second.
+    QPointer<QProgressDialog> progress =
+        longWorkDialog(this, uiText("正在压缩图库...", "Compacting the picture library..."));
+    run(
+        [&library = m_library] {
+            library.compact();
+            return Decoded{};
+        },
+        [this, progress](Decoded &d) {
+            if (progress) {
+                progress->close();
+            }
+            m_compact->setText(uiText("压缩图库", "Compression Library"));
+            if (!d.error.isEmpty()) {
+                showMessage(this, d.error);
+            }
+            refillList(m_selected);
+        },
+        true);
 }
 
 QString TMetaFileFrm::noteText() const

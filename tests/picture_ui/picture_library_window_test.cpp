@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -267,6 +268,47 @@ TEST_F(PictureLibraryWindowTest, exportWritesTheStoredBytesUnderTheChosenNamePlu
     click("ExportButton");
     EXPECT_EQ(readFile(dir / "out.jpg"), library.row(id)->pic);
     EXPECT_EQ(fileRequests.back().filter, QStringLiteral("*.jpg (*.jpg)"));
+}
+
+} // namespace
+} // namespace atelion
+
+namespace atelion {
+namespace {
+
+TEST_F(PictureLibraryWindowTest, compactionRunsOnTheWorkerAndShrinksTheFileKeepingTheRows)
+{
+    add("a.bmp", corners(300, 300));
+    add("b.bmp", corners(300, 300));
+    const long long third = add("c.bmp", corners(300, 300));
+    // Rows deleted without compaction leave their pages in the file.
+    {
+        RecordDb db(pictureDbPathFor(dir / "tea.QV3"), kPictureDbPassword, false);
+        db.execute("DELETE FROM PData WHERE ID <> " + std::to_string(third));
+    }
+    const Rows before = rows();
+    const auto file = pictureDbPathFor(dir / "tea.QV3");
+    const auto sizeBefore = std::filesystem::file_size(file);
+    std::vector<bool> inUse;
+    QObject::connect(window.get(), &TMetaFileFrm::libraryInUse,
+                     [&inUse](bool busy) { inUse.push_back(busy); });
+
+    click("CompactButton");
+    EXPECT_TRUE(window->busy()) << "the compaction runs on the worker";
+    ASSERT_TRUE(settle());
+
+    EXPECT_LT(std::filesystem::file_size(file), sizeBefore / 2);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(inUse, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(messages.empty());
+    // The progress window (shown only past half a second) is gone with the work.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("LongWorkDialog")) {
+            EXPECT_FALSE(w->isVisible());
+        }
+    }
+    EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("CompactButton"))->text(),
+              QStringLiteral("压缩图库"));
 }
 
 } // namespace

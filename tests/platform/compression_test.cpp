@@ -1,6 +1,7 @@
 #include "platform/compression.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <zstd.h>
 
@@ -82,6 +83,59 @@ TEST(Compression, DamagedInputsAreErrors)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(ZipDecompression(c.input, out), CompressionError);
+    }
+}
+
+TEST(Compression, ProgressClimbsToTheWholeInBothDirections)
+{
+    // Large enough for several steps, with a tail shorter than one.
+    const auto raw = sample(5 * 1024 * 1024 + 12345);
+    using Report = std::pair<std::size_t, std::size_t>;
+    std::vector<Report> packed;
+    const auto frame = ZipCompress(raw, kProjectCompressionLevel,
+                                   [&](std::size_t done, std::size_t total) {
+                                       packed.emplace_back(done, total);
+                                   });
+    std::vector<Report> unpacked;
+    std::vector<std::uint8_t> out(raw.size() + 4096);
+    const auto result = ZipDecompression(frame, out, [&](std::size_t done, std::size_t total) {
+        unpacked.emplace_back(done, total);
+    });
+    ASSERT_EQ(result.bytesWritten, raw.size());
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin())) << "reports change no byte";
+    for (const auto *reports : {&packed, &unpacked}) {
+        ASSERT_GE(reports->size(), 5u) << "a report per megabyte";
+        for (std::size_t i = 0; i < reports->size(); ++i) {
+            // Against the frame's own size, not the room it was given.
+            EXPECT_EQ((*reports)[i].second, raw.size());
+            EXPECT_LE((*reports)[i].first, raw.size());
+            if (i > 0) {
+                EXPECT_GE((*reports)[i].first, (*reports)[i - 1].first);
+            }
+        }
+        EXPECT_EQ(reports->back().first, raw.size());
+    }
+}
+
+TEST(Compression, ProgressOfAnEmptyInputAndOfAFrameLargerThanItsRoom)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    const auto empty = ZipCompress({}, kProjectCompressionLevel,
+                                   [&](std::size_t d, std::size_t t) { reports.emplace_back(d, t); });
+    EXPECT_EQ(reports, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}}));
+    // A frame that announces more than the room: the total is the room, never more.
+    const auto raw = sample(3 * 1024 * 1024);
+    const auto frame = ZipCompress(raw);
+    std::vector<std::uint8_t> room(1024 * 1024 + 7);
+    reports.clear();
+    const auto result = ZipDecompression(frame, room, [&](std::size_t d, std::size_t t) {
+        reports.emplace_back(d, t);
+    });
+    EXPECT_TRUE(result.truncatedAtCapacity);
+    ASSERT_FALSE(reports.empty());
+    for (const auto &[done, total] : reports) {
+        EXPECT_EQ(total, room.size());
+        EXPECT_LE(done, total);
     }
 }
 
