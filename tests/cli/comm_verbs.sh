@@ -4,22 +4,8 @@
 # Usage: comm_verbs.sh CLI EMULATOR WORKDIR
 set -u
 cli=$1 emulator=$2 work=$3
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Starts an emulator; sets emu_pid and dev.
-start_emulator() {
-  "$emulator" "$1" "$2" > emu.out &
-  emu_pid=$!
-  for _ in $(seq 50); do
-    dev=$(head -n1 emu.out 2>/dev/null)
-    [ -n "$dev" ] && return
-    sleep 0.05
-  done
-  fail "emulator $1 did not start"
-}
-stop_emulator() { kill "$emu_pid"; wait "$emu_pid"; }
+# shellcheck source=emulated_devices.sh
+source "$(dirname "$0")/emulated_devices.sh"
 
 # ports: eight lines, the mapping of DESIGN (environment here) and whether the device exists.
 out=$(XDG_CONFIG_HOME=$work ATELION_COM2=/dev/null ATELION_COM3=/dev/atelion-missing "$cli" ports)

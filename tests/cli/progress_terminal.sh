@@ -4,21 +4,8 @@
 # Usage: progress_terminal.sh CLI EMULATOR WORKDIR
 set -u
 cli=$1 emulator=$2 work=$3
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-start_emulator() {
-  "$emulator" "$1" "$2" > emu.out &
-  emu_pid=$!
-  for _ in $(seq 50); do
-    dev=$(head -n1 emu.out 2>/dev/null)
-    [ -n "$dev" ] && return
-    sleep 0.05
-  done
-  fail "emulator $1 did not start"
-}
-stop_emulator() { kill "$emu_pid"; wait "$emu_pid"; }
+# shellcheck source=emulated_devices.sh
+source "$(dirname "$0")/emulated_devices.sh"
 # Runs the command with stdout (and stdin) on a pseudo-terminal; its output goes to $1.
 on_terminal() { local out=$1; shift; script -qefc "$(printf '%q ' "$@")" /dev/null > "$out"; }
 has_control() { LC_ALL=C tr -d '\n' < "$1" | LC_ALL=C grep -q '[[:cntrl:]]'; }
