@@ -288,11 +288,13 @@ void readPages(ImageReader &in, DecodedImage &d)
     const auto protocol = d.headerValue("Link1Protocol").value_or(0);
     in.seek(image::PageCount, "page count");
     const int pages = in.u8("page count");
+    in.limitTo(d.alarmTableOffset, "the page blocks");
     d.pages.reserve(static_cast<std::size_t>(pages));
     for (int i = 0; i < pages; ++i) {
         d.pages.push_back(readPage(in, i, usesRegisterOffset(static_cast<int>(protocol))));
     }
     expectAt(in, d.alarmTableOffset, "the last page block", image::AlarmTableOffset);
+    in.limitTo(d.pictureTableOffset, "the alarm table");
 }
 
 void readAlarms(ImageReader &in, DecodedImage &d)
@@ -302,6 +304,7 @@ void readAlarms(ImageReader &in, DecodedImage &d)
         d.alarms.push_back(in.text("alarm text"));
     }
     expectAt(in, d.pictureTableOffset, "the alarm table", image::PictureTableOffset);
+    in.limitTo(in.size(), "the image");
 }
 
 // RGB565 widened to 8 bits per channel, the top bits repeated into the low ones.
