@@ -430,10 +430,14 @@ DecodeResult decodeImageFile(const std::filesystem::path &file)
         bytes = readFile(file, kMaxImageSize);
     } catch (const std::exception &e) {
         DecodeResult result;
-        result.error = {file.string() + ": " + e.what(), 0};
+        result.error = {e.what(), 0}; // names the file
         return result;
     }
-    return decodeImage(bytes);
+    DecodeResult result = decodeImage(bytes);
+    if (!result.ok()) {
+        result.error.message = file.string() + ": " + result.error.message;
+    }
+    return result;
 }
 
 } // namespace atelion

@@ -166,7 +166,8 @@ void imageSeeds(const fs::path &dir)
     Bytes extras = plain;
     const Bytes marker = {0x16, 0xE9, 2, 2, 0xE9, 0x16, 1, 3, 10, 0, 11, 0, 5, 0, 25, 0, 2, 0};
     std::copy(marker.begin(), marker.end(), extras.begin() + image::MacroMarker);
-    extras.pop_back();
+    const std::size_t pictures = extras[0] | (extras[1] << 8) | (extras[2] << 16);
+    extras.resize(pictures);
     for (const std::uint8_t b : {1, 2, 0, 2, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}) {
         extras.push_back(b);
     }
