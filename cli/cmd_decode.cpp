@@ -15,7 +15,8 @@ std::uint32_t pixelDigest(const DecodedPicture &p)
 {
     std::uint32_t h = 2166136261u;
     for (const std::uint16_t v : p.rgb565) {
-        for (const std::uint8_t b : {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}) {
+        for (const std::uint8_t b :
+             {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}) {
             h = (h ^ b) * 16777619u;
         }
     }
@@ -50,7 +51,7 @@ void printOrganText(std::ostream &out, const DecodedOrgan &o, std::size_t index)
     }
     for (const DecodedValue &v : o.values) {
         out << " " << v.name << "="
-            << (isColour(v.name) ? hex(v.value, 4)
+            << (isColour(v.name)     ? hex(v.value, 4)
                 : v.name == "packed" ? hex(v.value, 8)
                                      : std::to_string(v.value));
     }
@@ -115,8 +116,8 @@ void printText(std::ostream &out, const DecodedImage &d)
     out << "pictures: " << d.pictures.size() << "\n";
     for (std::size_t i = 0; i < d.pictures.size(); ++i) {
         const DecodedPicture &p = d.pictures[i];
-        out << "  picture " << i + 1 << ": " << p.width << " x " << p.height
-            << " pixels " << hex(pixelDigest(p), 8) << "\n";
+        out << "  picture " << i + 1 << ": " << p.width << " x " << p.height << " pixels "
+            << hex(pixelDigest(p), 8) << "\n";
     }
 }
 

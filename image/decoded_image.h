@@ -38,9 +38,9 @@ struct DecodedState
 // One organ record of a page block.
 struct DecodedOrgan
 {
-    int type = 0;            // the record's type code
-    std::size_t offset = 0;  // of its type byte
-    std::size_t size = 0;    // bytes of the record
+    int type = 0;           // the record's type code
+    std::size_t offset = 0; // of its type byte
+    std::size_t size = 0;   // bytes of the record
     // Panel geometry: the geometry block's words (X and Y are the panel's, the editor's less 5);
     // for a line, the box its two end points span.
     int x = 0;
@@ -68,11 +68,11 @@ inline constexpr int kDecodedKeyJumps = 22;
 
 struct DecodedPage
 {
-    std::size_t offset = 0; // of the block's mark
-    int number = 0;         // page number byte
+    std::size_t offset = 0;                                  // of the block's mark
+    int number = 0;                                          // page number byte
     std::array<std::uint8_t, kDecodedCountedTypes> counts{}; // byte t-1: records of type t
-    std::uint16_t background = 0;                             // RGB565
-    std::array<std::uint8_t, kDecodedKeyJumps> keyJumps{};    // as stored
+    std::uint16_t background = 0;                            // RGB565
+    std::array<std::uint8_t, kDecodedKeyJumps> keyJumps{};   // as stored
     // Protocols 1, 2 and 4 keep the page's register offset in the last two key-jump bytes.
     std::optional<std::uint16_t> registerOffset;
     std::vector<DecodedOrgan> organs; // in record order (slot order)
@@ -102,9 +102,9 @@ struct DecodedImage
     std::size_t size = 0;
     std::size_t pictureTableOffset = 0;
     std::size_t alarmTableOffset = 0;
-    std::vector<DecodedValue> header;  // offsets 4..117 in offset order
-    std::vector<DecodedPage> pages;    // one per page block
-    std::vector<std::string> alarms;   // GBK texts of the alarm table
+    std::vector<DecodedValue> header; // offsets 4..117 in offset order
+    std::vector<DecodedPage> pages;   // one per page block
+    std::vector<std::string> alarms;  // GBK texts of the alarm table
     std::vector<DecodedMacroLine> macro;
     std::vector<DecodedPicture> pictures;
 

@@ -15,15 +15,15 @@ struct ImageReadError : std::runtime_error
 {
     ImageReadError(const std::string &message, std::size_t at)
         : std::runtime_error(message), offset(at)
-    {
-    }
+    {}
     std::size_t offset;
 };
 
 class ImageReader
 {
 public:
-    explicit ImageReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes), m_end(bytes.size()) {}
+    explicit ImageReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes), m_end(bytes.size())
+    {}
 
     std::size_t size() const { return m_bytes.size(); }
     // Reads stop at `end` (not beyond the image) until the next call; `region` names what ends
@@ -91,9 +91,9 @@ private:
     }
     [[noreturn]] void truncated(const char *what, std::size_t offset, std::size_t n) const
     {
-        fail(std::string(what) + " at offset " + std::to_string(offset) + " runs past the end of "
-                 + m_region + " at offset " + std::to_string(m_end)
-                 + (n > 1 ? " (" + std::to_string(n) + " bytes wanted)" : std::string()),
+        fail(std::string(what) + " at offset " + std::to_string(offset) + " runs past the end of " +
+                 m_region + " at offset " + std::to_string(m_end) +
+                 (n > 1 ? " (" + std::to_string(n) + " bytes wanted)" : std::string()),
              offset);
     }
 

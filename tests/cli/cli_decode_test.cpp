@@ -23,10 +23,7 @@ class JsonCheck
 {
 public:
     explicit JsonCheck(const std::string &text) : m_s(text) {}
-    bool valid()
-    {
-        return value() && (space(), m_at == m_s.size());
-    }
+    bool valid() { return value() && (space(), m_at == m_s.size()); }
 
 private:
     void space()
@@ -90,7 +87,8 @@ private:
             }
         }
         const std::size_t from = m_at;
-        while (m_at < m_s.size() && (std::isdigit(static_cast<unsigned char>(m_s[m_at])) || m_s[m_at] == '-')) {
+        while (m_at < m_s.size() &&
+               (std::isdigit(static_cast<unsigned char>(m_s[m_at])) || m_s[m_at] == '-')) {
             ++m_at;
         }
         return m_at > from;
@@ -119,9 +117,15 @@ public:
     {
         PageStore store;
         newProject(store, "1234");
-        test::place(store, 1, {.type = 1, .slot = 0, .left = static_cast<std::uint16_t>(left),
-                               .width = 40, .height = 20, .text1 = "say \"hi\"\\\xD6\xD0"});
-        test::place(store, 1, {.type = 3, .slot = 1, .left = 50, .top = 50, .width = 20, .height = 20});
+        test::place(store, 1,
+                    {.type = 1,
+                     .slot = 0,
+                     .left = static_cast<std::uint16_t>(left),
+                     .width = 40,
+                     .height = 20,
+                     .text1 = "say \"hi\"\\\xD6\xD0"});
+        test::place(store, 1,
+                    {.type = 3, .slot = 1, .left = 50, .top = 50, .width = 20, .height = 20});
         const auto project = m_dir / (name + ".QV3");
         EXPECT_TRUE(saveProject(store, project, {}).ok);
         const std::string image = (m_dir / (name + ".bin")).string();

@@ -22,12 +22,9 @@ namespace {
 
 using test::Bytes;
 
-constexpr const char *kPictureSchema =
-    "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Ext TEXT, Pic BLOB, "
-    "Folder INTEGER, BMark INTEGER, Pass TEXT, Note TEXT)";
-
 // Colours whose RGB565 form widens back to the same bytes.
-const RgbImage kPicture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0}};
+const RgbImage kPicture{
+    3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0}};
 
 class DecodeImage : public ::testing::Test
 {
@@ -46,29 +43,53 @@ public:
     void addPicture(long long id, const RgbImage &picture)
     {
         if (!std::filesystem::exists(pictureDbPathFor(project))) {
-            RecordDb::create(pictureDbPathFor(project), kPictureSchema);
+            RecordDb::create(pictureDbPathFor(project), kPictureDbSchema);
         }
         const Bytes bmp = encodeBmp(picture);
         RecordDb db(pictureDbPathFor(project), kPictureDbPassword);
-        db.append(kPictureTable, {{"ID", id}, {"PID", 1LL}, {"FName", std::string("f")},
-                                  {"Ext", std::string(".bmp")}, {"Pic", Blob(bmp.begin(), bmp.end())},
+        db.append(kPictureTable, {{"ID", id},
+                                  {"PID", 1LL},
+                                  {"FName", std::string("f")},
+                                  {"Ext", std::string(".bmp")},
+                                  {"Pic", Blob(bmp.begin(), bmp.end())},
                                   {"Folder", 0LL}});
     }
     // A page with a text, a line and a dynamic text, two macro lines, two alarms and a picture.
     Bytes fullImage()
     {
         test::freshPage(store, 1, "One");
-        test::place(store, 1, {.type = 1, .slot = 0, .left = 15, .top = 25, .width = 40,
-                               .height = 20, .text1 = "ab"});
-        test::place(store, 1, {.type = 27, .slot = 1, .left = 105, .top = 55, .width = 30,
-                               .height = 10, .optionB = 1});
-        test::place(store, 1, {.type = 7, .slot = 150, .left = 5, .top = 5, .width = 60,
-                               .height = 20, .operand = 2});
+        test::place(store, 1,
+                    {.type = 1,
+                     .slot = 0,
+                     .left = 15,
+                     .top = 25,
+                     .width = 40,
+                     .height = 20,
+                     .text1 = "ab"});
+        test::place(store, 1,
+                    {.type = 27,
+                     .slot = 1,
+                     .left = 105,
+                     .top = 55,
+                     .width = 30,
+                     .height = 10,
+                     .optionB = 1});
+        test::place(
+            store, 1,
+            {.type = 7, .slot = 150, .left = 5, .top = 5, .width = 60, .height = 20, .operand = 2});
         store.setText(1, col::OrganTextPool, *PoolIndex(150, 1, 1), "Run0010");
         set(store, settings::AlarmCount, std::uint16_t{2});
         store.setText(0, col::OrganText1, settings::FirstAlarmText, "hot");
         MacroTable macro;
-        macro[0] = {.code = 1, .bits = 1, .a1t = 1, .a1v = 10, .a2t = 0, .a2v = 20, .a3t = 1, .a3v = 30, .comment = {}};
+        macro[0] = {.code = 1,
+                    .bits = 1,
+                    .a1t = 1,
+                    .a1v = 10,
+                    .a2t = 0,
+                    .a2v = 20,
+                    .a3t = 1,
+                    .a3v = 30,
+                    .comment = {}};
         macro[2] = {.code = 25, .a1v = 0xFFFF, .comment = {}};
         saveMacroTable(project, macro);
         addPicture(1, kPicture);
@@ -94,8 +115,8 @@ TEST_F(DecodeImage, everySectionOfACompiledProject)
     ASSERT_EQ(d.pages.size(), 1u);
     const DecodedPage &p = d.pages[0];
     EXPECT_EQ(p.offset, image::FirstPageBlock);
-    EXPECT_EQ(p.counts[0], 1); // text
-    EXPECT_EQ(p.counts[6], 1); // dynamic text
+    EXPECT_EQ(p.counts[0], 1);  // text
+    EXPECT_EQ(p.counts[6], 1);  // dynamic text
     EXPECT_EQ(p.counts[26], 1); // line
     ASSERT_EQ(p.organs.size(), 3u);
     EXPECT_EQ(p.organs[0].offset, image::FirstPageBlock + image::BlockOrgans);
@@ -109,7 +130,8 @@ TEST_F(DecodeImage, everySectionOfACompiledProject)
     ASSERT_EQ(dynamic.statesOne.size(), 2u);
     EXPECT_EQ(dynamic.statesOne[0].value, 0x10);
     EXPECT_EQ(dynamic.statesOne[0].gbk, "Run");
-    EXPECT_EQ(dynamic.statesOne[1].gbk, "\xBF\xD5" "1"); // 空1
+    EXPECT_EQ(dynamic.statesOne[1].gbk, "\xBF\xD5"
+                                        "1"); // 空1
     EXPECT_EQ(dynamic.statesTwo[1].gbk, "N1");
     EXPECT_EQ(dynamic.longestStateText, 3);
 
@@ -133,7 +155,7 @@ TEST_F(DecodeImage, everySectionOfACompiledProject)
 TEST_F(DecodeImage, projectWithoutPagesMacroOrPictures)
 {
     store.RemovePage(1);
-    RecordDb::create(pictureDbPathFor(project), kPictureSchema);
+    RecordDb::create(pictureDbPathFor(project), kPictureDbSchema);
     const DecodeResult r = decodeImage(image());
     ASSERT_TRUE(r.ok()) << r.error.message;
     EXPECT_TRUE(r.image->pages.empty());
@@ -163,7 +185,8 @@ void putU32(Bytes &b, std::size_t at, std::uint32_t v)
 
 std::uint32_t u32At(const Bytes &b, std::size_t at)
 {
-    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
+    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) |
+           (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
 }
 
 TEST_F(DecodeImage, damagedImagesNameTheFieldAndOffset)
@@ -179,24 +202,42 @@ TEST_F(DecodeImage, damagedImagesNameTheFieldAndOffset)
         std::size_t offset;
     };
     const Case cases[] = {
-        {"shorter than the fixed part", [](Bytes &b) { b.resize(500); }, "shorter than its fixed part", 500},
-        {"larger than the panel takes", [](Bytes &b) { b.resize(kMaxImageSize + 1); }, "more than the panel", kMaxImageSize},
-        {"picture table offset past the end", [](Bytes &b) { putU32(b, 0, 0xFFFFFFF0); }, "picture table offset", 0},
-        {"alarm table offset past the end", [](Bytes &b) { putU32(b, 122, 0x7FFFFFFF); }, "alarm table offset", 122},
-        {"alarm table after the pictures", [&](Bytes &b) { putU32(b, 122, static_cast<std::uint32_t>(pictures + 1)); }, "after the picture table", 122},
+        {"shorter than the fixed part", [](Bytes &b) { b.resize(500); },
+         "shorter than its fixed part", 500},
+        {"larger than the panel takes", [](Bytes &b) { b.resize(kMaxImageSize + 1); },
+         "more than the panel", kMaxImageSize},
+        {"picture table offset past the end", [](Bytes &b) { putU32(b, 0, 0xFFFFFFF0); },
+         "picture table offset", 0},
+        {"alarm table offset past the end", [](Bytes &b) { putU32(b, 122, 0x7FFFFFFF); },
+         "alarm table offset", 122},
+        {"alarm table after the pictures",
+         [&](Bytes &b) { putU32(b, 122, static_cast<std::uint32_t>(pictures + 1)); },
+         "after the picture table", 122},
         {"signature missing", [](Bytes &b) { b[127] = 0; }, "signature", 126},
         {"macro marker with 81 lines", [](Bytes &b) { b[152] = b[153] = 81; }, "macro marker", 150},
         {"macro marker halves differ", [](Bytes &b) { b[153] = 1; }, "macro marker", 150},
         {"page count past the end", [](Bytes &b) { b[800] = 200; }, "page block 2", 0},
-        {"page mark damaged", [](Bytes &b) { b[image::FirstPageBlock + 2] = 0x12; }, "block mark", image::FirstPageBlock + 2},
-        {"organ count past the end", [](Bytes &b) { b[image::FirstPageBlock + image::BlockCounts] = 255; }, "", 0},
-        {"record of an uncounted type", [](Bytes &b) { b[image::FirstPageBlock + image::BlockCounts + 1] = 1; b[image::FirstPageBlock + image::BlockCounts] = 0; }, "count table", organs},
-        {"unknown record type", [&](Bytes &b) { b[organs] = 12; }, "unknown organ record type 12", organs},
-        {"text past its page block", [&](Bytes &b) { b[organs + 15] = 255; }, "runs past the end of the page blocks", organs + 15},
-        {"alarm text past its table", [&](Bytes &b) { b[u32At(b, 122)] = 200; }, "runs past the end of the alarm table", u32At(good, 122)},
-        {"picture size past the end", [&](Bytes &b) { b[pictures + 1] = b[pictures + 2] = 0xFF; }, "picture 1 of 65535 x 2 pixels", pictures + 1},
+        {"page mark damaged", [](Bytes &b) { b[image::FirstPageBlock + 2] = 0x12; }, "block mark",
+         image::FirstPageBlock + 2},
+        {"organ count past the end",
+         [](Bytes &b) { b[image::FirstPageBlock + image::BlockCounts] = 255; }, "", 0},
+        {"record of an uncounted type",
+         [](Bytes &b) {
+             b[image::FirstPageBlock + image::BlockCounts + 1] = 1;
+             b[image::FirstPageBlock + image::BlockCounts] = 0;
+         },
+         "count table", organs},
+        {"unknown record type", [&](Bytes &b) { b[organs] = 12; }, "unknown organ record type 12",
+         organs},
+        {"text past its page block", [&](Bytes &b) { b[organs + 15] = 255; },
+         "runs past the end of the page blocks", organs + 15},
+        {"alarm text past its table", [&](Bytes &b) { b[u32At(b, 122)] = 200; },
+         "runs past the end of the alarm table", u32At(good, 122)},
+        {"picture size past the end", [&](Bytes &b) { b[pictures + 1] = b[pictures + 2] = 0xFF; },
+         "picture 1 of 65535 x 2 pixels", pictures + 1},
         {"picture count past the end", [&](Bytes &b) { b[pictures] = 5; }, "runs past the end", 0},
-        {"bytes after the picture table", [](Bytes &b) { b.push_back(0); }, "bytes follow the picture table", 0},
+        {"bytes after the picture table", [](Bytes &b) { b.push_back(0); },
+         "bytes follow the picture table", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

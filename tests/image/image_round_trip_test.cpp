@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <random>
+#include <set>
 
 namespace atelion {
 namespace {
@@ -54,8 +54,7 @@ struct TextRule
 const std::map<int, std::vector<TextRule>> kTextRules = {
     {organ::Text, {{"text1", col::OrganText1, "\xD6\xD0"}, {"text2", col::OrganText2, "EN"}}},
     {organ::Lamp, {{"text1", col::OrganText1, ""}, {"text2", col::OrganText2, ""}}},
-    {organ::FunctionKey,
-     {{"text1", col::OrganText1, "\xBC\xFC"}, {"text2", col::OrganText2, "K"}}},
+    {organ::FunctionKey, {{"text1", col::OrganText1, "\xBC\xFC"}, {"text2", col::OrganText2, "K"}}},
     {organ::BitSwitch,
      {{"text1", col::OrganText1, "F"}, {"shortText1", col::OrganShortText1, "K"}}},
 };
@@ -69,13 +68,13 @@ struct Attrs
 
 Attrs attrsOf(const PageStore &s, int page, int slot)
 {
-    return {s.get(page, col::OrganAddress, slot),  s.get(page, col::OrganOperand, slot),
-            s.get(page, col::OrganOptionA, slot),  s.get(page, col::OrganOptionB, slot),
-            s.get(page, col::OrganOptionC, slot),  s.get(page, col::OrganOptionD, slot),
-            s.get(page, col::OrganValueA, slot),   s.get(page, col::OrganValueB, slot),
-            s.get(page, col::OrganParamA, slot),   s.get(page, col::OrganFormat, slot),
-            s.get(page, col::OrganFlags, slot),    s.get(page, col::OrganParamB, slot),
-            s.get(page, col::OrganBackCol, slot),  s.get(page, col::OrganFrontCol, slot),
+    return {s.get(page, col::OrganAddress, slot), s.get(page, col::OrganOperand, slot),
+            s.get(page, col::OrganOptionA, slot), s.get(page, col::OrganOptionB, slot),
+            s.get(page, col::OrganOptionC, slot), s.get(page, col::OrganOptionD, slot),
+            s.get(page, col::OrganValueA, slot),  s.get(page, col::OrganValueB, slot),
+            s.get(page, col::OrganParamA, slot),  s.get(page, col::OrganFormat, slot),
+            s.get(page, col::OrganFlags, slot),   s.get(page, col::OrganParamB, slot),
+            s.get(page, col::OrganBackCol, slot), s.get(page, col::OrganFrontCol, slot),
             static_cast<std::uint32_t>(slot + 1)};
 }
 
@@ -98,37 +97,37 @@ std::uint32_t packedOf(int type, int protocol, const Attrs &a)
     const std::uint32_t ba = bitAddressOf(protocol, a);
     switch (type) {
     case organ::Register:
-        return (a.operand & 0x0F) + a.optionA * 2 + a.optionC * 4 + a.optionB * 8
-               + (a.paramA >> 8) * 0x10 + (a.paramA & 0x0F) * 0x100 + (a.optionD >> 4) * 0x1000
-               + (a.optionD & 0x0F) * 0x4000 + (a.flags & 1) * 0x8000 + a.paramB * 0x10000
-               + (a.operand >> 7) * 0x20000000u + (a.operand >> 4) * 0x40000000u
-               + (a.flags & 2) * 0x40000000u;
+        return (a.operand & 0x0F) + a.optionA * 2 + a.optionC * 4 + a.optionB * 8 +
+               (a.paramA >> 8) * 0x10 + (a.paramA & 0x0F) * 0x100 + (a.optionD >> 4) * 0x1000 +
+               (a.optionD & 0x0F) * 0x4000 + (a.flags & 1) * 0x8000 + a.paramB * 0x10000 +
+               (a.operand >> 7) * 0x20000000u + (a.operand >> 4) * 0x40000000u +
+               (a.flags & 2) * 0x40000000u;
     case organ::Lamp:
-        return ba + (a.operand & 0x0F) * 0x10000 + (a.operand >> 7) * 0x100000
-               + ((a.operand >> 4) & 7) * 0x200000 + a.optionB * 0x800000 + a.optionD * 0x1000000;
+        return ba + (a.operand & 0x0F) * 0x10000 + (a.operand >> 7) * 0x100000 +
+               ((a.operand >> 4) & 7) * 0x200000 + a.optionB * 0x800000 + a.optionD * 0x1000000;
     case organ::Trend: // sample count and mark format pulled into the trend dialog's ranges
-        return a.operand + (a.paramA >> 8) * 2 + (a.paramA & 0x1F) * 0x40
-               + std::clamp<std::uint32_t>(a.format, 2, 63) * 0x800 + a.optionC * 0x20000
-               + a.optionA * 0x40000 + a.paramB * 0x80000
-               + std::min<std::uint32_t>(a.optionD, 2) * 0x200000 + a.slotId * 0x1000000;
+        return a.operand + (a.paramA >> 8) * 2 + (a.paramA & 0x1F) * 0x40 +
+               std::clamp<std::uint32_t>(a.format, 2, 63) * 0x800 + a.optionC * 0x20000 +
+               a.optionA * 0x40000 + a.paramB * 0x80000 +
+               std::min<std::uint32_t>(a.optionD, 2) * 0x200000 + a.slotId * 0x1000000;
     case organ::Bar:
-        return a.address + a.operand * 0x10000 + a.optionA * 0x20000 + a.optionC * 0x40000
-               + (a.format >> 8) * 0x80000 + a.slotId * 0x1000000;
+        return a.address + a.operand * 0x10000 + a.optionA * 0x20000 + a.optionC * 0x40000 +
+               (a.format >> 8) * 0x80000 + a.slotId * 0x1000000;
     case organ::Picture:
-        return ba + (a.operand & 0x0F) * 0x10000 + (a.operand >> 7) * 0x100000
-               + ((a.operand >> 4) & 7) * 0x200000 + a.optionB * 0x800000 + a.slotId * 0x1000000;
+        return ba + (a.operand & 0x0F) * 0x10000 + (a.operand >> 7) * 0x100000 +
+               ((a.operand >> 4) & 7) * 0x200000 + a.optionB * 0x800000 + a.slotId * 0x1000000;
     case organ::Rectangle:
     case organ::Ellipse:
-        return a.optionA + a.optionB * 2 + a.optionC * 4 + a.flags * 8 + a.valueA * 0x10
-               + a.slotId * 0x100000 + (type == organ::Rectangle ? 0x10000000u : 0)
-               + a.paramB * 0x20000000u;
+        return a.optionA + a.optionB * 2 + a.optionC * 4 + a.flags * 8 + a.valueA * 0x10 +
+               a.slotId * 0x100000 + (type == organ::Rectangle ? 0x10000000u : 0) +
+               a.paramB * 0x20000000u;
     case organ::Scale:
-        return a.paramA + a.address * 0x10 + a.operand * 0x1000 + a.flags * 0x100000
-               + a.slotId * 0x200000;
+        return a.paramA + a.address * 0x10 + a.operand * 0x1000 + a.flags * 0x100000 +
+               a.slotId * 0x200000;
     case organ::BitSwitch:
-        return ba + (a.operand & 0x0F) * 0x10000 + a.paramB * 0x100000 + a.optionB * 0x400000
-               + a.paramA * 0x800000 + (a.operand >> 7) * 0x10000000u
-               + (a.operand >> 4) * 0x20000000u + a.optionA * 0x80000000u;
+        return ba + (a.operand & 0x0F) * 0x10000 + a.paramB * 0x100000 + a.optionB * 0x400000 +
+               a.paramA * 0x800000 + (a.operand >> 7) * 0x10000000u +
+               (a.operand >> 4) * 0x20000000u + a.optionA * 0x80000000u;
     default:
         ADD_FAILURE() << "no packed word in type " << type;
         return 0;
@@ -144,7 +143,8 @@ std::uint32_t expectedValue(const std::string &name, int type, int protocol, con
         {"frontColour", Rgb565(a.front)},
         {"address", a.address},
         {"valueA", a.valueA},
-        {"valueB", type == organ::Rectangle || type == organ::Ellipse ? a.valueB & 0xFFFF : a.valueB},
+        {"valueB",
+         type == organ::Rectangle || type == organ::Ellipse ? a.valueB & 0xFFFF : a.valueB},
         {"valueBLow", a.valueB & 0xFF},
         {"paramA", a.paramA},
         {"paramBLow", a.paramB & 0xFF},
@@ -152,8 +152,8 @@ std::uint32_t expectedValue(const std::string &name, int type, int protocol, con
         {"flagsLow", a.flags & 0xFF},
         {"operand", a.operand},
         {"device", (a.flags >> 8) & 0x0F},
-        {"dynamicFlags", (a.optionA != 0 ? 1u : 0u) | (a.optionB != 0 ? 2u : 0u)
-                             | ((a.flags & 3) << 2) | (((a.flags >> 8) & 0x0F) << 4)},
+        {"dynamicFlags", (a.optionA != 0 ? 1u : 0u) | (a.optionB != 0 ? 2u : 0u) |
+                             ((a.flags & 3) << 2) | (((a.flags >> 8) & 0x0F) << 4)},
     };
     if (name == "packed") {
         return packedOf(type, protocol, a);
@@ -168,9 +168,8 @@ std::uint32_t expectedValue(const std::string &name, int type, int protocol, con
 
 bool hasSlotId(int type)
 {
-    return type == organ::Register || type == organ::Lamp || type == organ::DynamicText
-           || type == organ::FunctionKey || type == organ::AsciiChinese
-           || type == organ::BitSwitch;
+    return type == organ::Register || type == organ::Lamp || type == organ::DynamicText ||
+           type == organ::FunctionKey || type == organ::AsciiChinese || type == organ::BitSwitch;
 }
 
 // The states of a dynamic text as the panel gets them: empty texts replaced, a trailing four-digit
@@ -184,9 +183,12 @@ std::vector<DecodedState> expectedStates(const PageStore &s, int page, int slot,
         auto value = static_cast<std::uint8_t>(i);
         if (text.empty()) {
             text = (list == 1 ? "\xBF\xD5" : "N") + std::to_string(i);
-        } else if (text.size() >= 4 && text.find_first_not_of("0123456789ABCDEFabcdef", text.size() - 4) == std::string::npos) {
+        } else if (text.size() >= 4 &&
+                   text.find_first_not_of("0123456789ABCDEFabcdef", text.size() - 4) ==
+                       std::string::npos) {
             if (list == 1) {
-                value = static_cast<std::uint8_t>(std::stoul(text.substr(text.size() - 4), nullptr, 16));
+                value = static_cast<std::uint8_t>(
+                    std::stoul(text.substr(text.size() - 4), nullptr, 16));
             }
             text.resize(text.size() - 4);
         }
@@ -215,8 +217,8 @@ void expectGeometry(const DecodedOrgan &o, const PageStore &s, int page, int slo
 void expectOrgan(const DecodedOrgan &o, const PageStore &s, int page, int slot, int protocol)
 {
     const int type = s.organType(page, slot);
-    SCOPED_TRACE("page " + std::to_string(page) + " slot " + std::to_string(slot) + " type "
-                 + std::to_string(type));
+    SCOPED_TRACE("page " + std::to_string(page) + " slot " + std::to_string(slot) + " type " +
+                 std::to_string(type));
     ASSERT_EQ(o.type, type);
     expectGeometry(o, s, page, slot);
     const Attrs a = attrsOf(s, page, slot);
@@ -268,11 +270,13 @@ void expectRoundTrip(const PageStore &s, const DecodedImage &d, std::set<int> &s
         const DecodedPage &p = d.pages[block++];
         EXPECT_EQ(p.number, static_cast<int>(*parseDecimal(s.pageAttr(page, attr::Number)) & 0xFF));
         const auto background = parseDecimal(s.pageAttr(page, attr::Background));
-        EXPECT_EQ(p.background, Rgb565(background ? static_cast<std::uint32_t>(*background) : 0xFFFFFF));
+        EXPECT_EQ(p.background,
+                  Rgb565(background ? static_cast<std::uint32_t>(*background) : 0xFFFFFF));
         const bool offset = protocol == 1 || protocol == 2 || protocol == 4;
         for (int k = 0; k < kDecodedKeyJumps - (offset ? 2 : 0); ++k) {
             const auto jump = parseDecimal(s.pageAttr(page, attr::FirstKeyJump + k));
-            EXPECT_EQ(p.keyJumps[static_cast<std::size_t>(k)], jump ? (*jump & 0xFF) : 0) << "key " << k;
+            EXPECT_EQ(p.keyJumps[static_cast<std::size_t>(k)], jump ? (*jump & 0xFF) : 0)
+                << "key " << k;
         }
         EXPECT_EQ(p.registerOffset.has_value(), offset);
         std::size_t r = 0;
@@ -299,7 +303,8 @@ void expectRoundTrip(const PageStore &s, const DecodedImage &d, std::set<int> &s
     const auto alarms = std::min<std::uint32_t>(get(s, settings::AlarmCount), settings::MaxAlarms);
     ASSERT_EQ(d.alarms.size(), alarms);
     for (std::uint32_t i = 0; i < alarms; ++i) {
-        const std::string text(s.text(0, col::OrganText1, settings::FirstAlarmText + static_cast<int>(i)));
+        const std::string text(
+            s.text(0, col::OrganText1, settings::FirstAlarmText + static_cast<int>(i)));
         EXPECT_EQ(d.alarms[i], text.empty() ? "." : text) << "alarm " << i;
     }
 }
@@ -314,7 +319,8 @@ public:
     void build(PageStore &s)
     {
         newProject(s, "1234");
-        set(s, settings::Link1Protocol, static_cast<std::uint16_t>(pick({0, 1, 2, 4, 6, 7, 9, 10})));
+        set(s, settings::Link1Protocol,
+            static_cast<std::uint16_t>(pick({0, 1, 2, 4, 6, 7, 9, 10})));
         set(s, settings::AlarmCount, static_cast<std::uint16_t>(below(81)));
         for (int i = 0; i < settings::MaxAlarms; ++i) {
             s.setText(0, col::OrganText1, settings::FirstAlarmText + i, text(12));
@@ -332,7 +338,10 @@ public:
 
 private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    int pick(std::initializer_list<int> values) { return *(values.begin() + below(static_cast<int>(values.size()))); }
+    int pick(std::initializer_list<int> values)
+    {
+        return *(values.begin() + below(static_cast<int>(values.size())));
+    }
     template <typename T> void random(PageStore &s, int page, Column<T> c, int slot)
     {
         s.set(page, c, slot, static_cast<T>(m_rng()));
