@@ -1,5 +1,8 @@
 #pragma once
 
+#include "compiler/device_image.h"
+#include "model/page_layout.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +44,9 @@ struct DecodedOrgan
     int type = 0;           // the record's type code
     std::size_t offset = 0; // of its type byte
     std::size_t size = 0;   // bytes of the record
-    // Panel geometry: the geometry block's words (X and Y are the panel's, the editor's less 5);
-    // for a line, the box its two end points span.
+    // Panel geometry: the geometry block's words (X and Y are the panel's, the editor's less 5).
+    // A line stores only its end points; its box comes back exactly for heights of 2 or more
+    // (a height of 0 or 1 cannot be told from the points and reads as a height of 2 or 3).
     int x = 0;
     int y = 0;
     int width = 0;
@@ -63,8 +67,8 @@ struct DecodedOrgan
     const DecodedText *text(std::string_view name) const;
 };
 
-inline constexpr int kDecodedCountedTypes = 50;
-inline constexpr int kDecodedKeyJumps = 22;
+inline constexpr int kDecodedCountedTypes = image::CountedTypes;
+inline constexpr int kDecodedKeyJumps = attr::KeyJumpCount;
 
 struct DecodedPage
 {

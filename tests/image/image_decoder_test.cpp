@@ -290,5 +290,55 @@ TEST_F(DecodeImage, filesThatCannotBeRead)
     EXPECT_TRUE(decodeImageFile(m_dir / "good.bin").ok());
 }
 
+// A line keeps only its end points: they always come back, its box whenever the points tell it.
+TEST_F(DecodeImage, lineEndPointsAndBox)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint16_t height;
+        bool rising;
+        std::vector<int> ends; // x1, y1, x2, y2
+        std::vector<int> box;  // x, y, width, height
+    };
+    const Case cases[] = {
+        {"falling", 10, false, {101, 52, 130, 60}, {100, 50, 30, 10}},
+        {"rising", 10, true, {101, 60, 130, 51}, {100, 50, 30, 10}},
+        {"rising, height 2", 2, true, {101, 52, 130, 51}, {100, 50, 30, 2}},
+        {"falling, height 2", 2, false, {101, 52, 130, 52}, {100, 50, 30, 2}},
+        {"falling, height 1: the points look rising",
+         1,
+         false,
+         {101, 52, 130, 51},
+         {100, 50, 30, 2}},
+        {"rising, height 0: the points look falling",
+         0,
+         true,
+         {101, 50, 130, 51},
+         {100, 48, 30, 3}},
+    };
+    test::freshPage(store, 1, "One");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::place(store, 1,
+                    {.type = 27,
+                     .slot = 0,
+                     .left = 105,
+                     .top = 55,
+                     .width = 30,
+                     .height = c.height,
+                     .optionB = static_cast<std::uint8_t>(c.rising)});
+        const DecodeResult r = decodeImage(image());
+        ASSERT_TRUE(r.ok()) << r.error.message;
+        const DecodedOrgan &line = r.image->pages.at(0).organs.at(0);
+        std::vector<int> ends;
+        for (const char *name : {"x1", "y1", "x2", "y2"}) {
+            ends.push_back(static_cast<int>(line.value(name)->value));
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ((std::vector<int>{line.x, line.y, line.width, line.height}), c.box);
+    }
+}
+
 } // namespace
 } // namespace atelion
