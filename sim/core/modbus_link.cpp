@@ -72,6 +72,28 @@ bool inArea(const AreaInfo &a, std::uint32_t first, std::uint32_t count, std::st
     return true;
 }
 
+// What failed on the line, with libmodbus's reason.
+std::string failure(const char *what, const AreaInfo &a, std::uint32_t first, std::uint32_t count,
+                    const std::string &device)
+{
+    const std::string reason = modbus_strerror(errno); // before anything else can change errno
+    return std::string(what) + " " + span(a, first, count) + " on " + device + " failed: " + reason;
+}
+
+// The area of a device that a write may change.
+const AreaInfo *writableArea(int device, bool bits, std::uint32_t address, std::string &error)
+{
+    const AreaInfo *a = areaOf(device, bits, error);
+    if (a == nullptr || !inArea(*a, address, 1, error)) {
+        return nullptr;
+    }
+    if (!a->writable) {
+        error = std::string(a->name) + " cannot be written";
+        return nullptr;
+    }
+    return a;
+}
+
 } // namespace
 
 std::optional<ModbusLine> link1Line(const PageStore &s, std::string &error)
@@ -178,8 +200,7 @@ bool ModbusLink::read(const LinkRange &range, std::vector<std::uint16_t> &out, s
             break;
         }
         if (rc != n) {
-            error = "Reading " + span(*a, range.first, range.count) + " on " + m_device +
-                    " failed: " + modbus_strerror(errno);
+            error = failure("Reading", *a, range.first, range.count, m_device);
             out.clear();
             return false;
         }
@@ -196,17 +217,12 @@ bool ModbusLink::read(const LinkRange &range, std::vector<std::uint16_t> &out, s
 bool ModbusLink::writeWord(int device, std::uint32_t address, std::uint16_t value,
                            std::string &error)
 {
-    const AreaInfo *a = areaOf(device, false, error);
-    if (a == nullptr || !inArea(*a, address, 1, error)) {
-        return false;
-    }
-    if (!a->writable) {
-        error = std::string(a->name) + " cannot be written";
+    const AreaInfo *a = writableArea(device, false, address, error);
+    if (a == nullptr) {
         return false;
     }
     if (modbus_write_register(m_context, static_cast<int>(address), value) != 1) {
-        error = "Writing " + span(*a, address, 1) + " on " + m_device +
-                " failed: " + modbus_strerror(errno);
+        error = failure("Writing", *a, address, 1, m_device);
         return false;
     }
     return true;
@@ -214,12 +230,8 @@ bool ModbusLink::writeWord(int device, std::uint32_t address, std::uint16_t valu
 
 bool ModbusLink::writeBit(int device, std::uint32_t address, bool value, std::string &error)
 {
-    const AreaInfo *a = areaOf(device, true, error);
-    if (a == nullptr || !inArea(*a, address, 1, error)) {
-        return false;
-    }
-    if (!a->writable) {
-        error = std::string(a->name) + " cannot be written";
+    const AreaInfo *a = writableArea(device, true, address, error);
+    if (a == nullptr) {
         return false;
     }
     int rc = -1;
@@ -237,8 +249,7 @@ bool ModbusLink::writeBit(int device, std::uint32_t address, bool value, std::st
         }
     }
     if (rc != 1) {
-        error = "Writing " + span(*a, address, 1) + " on " + m_device +
-                " failed: " + modbus_strerror(errno);
+        error = failure("Writing", *a, address, 1, m_device);
         return false;
     }
     return true;
