@@ -279,6 +279,10 @@ void expectRoundTrip(const PageStore &s, const DecodedImage &d, std::set<int> &s
                 << "key " << k;
         }
         EXPECT_EQ(p.registerOffset.has_value(), offset);
+        if (offset && p.registerOffset) {
+            const auto registers = parseDecimal(s.pageAttr(page, attr::AddressOffset));
+            EXPECT_EQ(*p.registerOffset, registers ? (*registers & 0xFFFF) : 0);
+        }
         std::size_t r = 0;
         for (int slot = 0; slot < kSlotCount; ++slot) {
             const int type = s.organType(page, slot);
