@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libzstd-dev zstd libsqlite3-dev sqlite3 libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmodbus-dev
   xvfb xauth xdotool fonts-arphic-uming qt6-translations-l10n
 )
 # Desktop integration: the SVG icon engine, the checks of the launcher and file type, the man
