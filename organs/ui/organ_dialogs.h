@@ -1,6 +1,7 @@
 #pragma once
 
 #include "organs/organ_catalogue.h"
+#include "organs/ui/organ_dialog.h"
 #include "organs/ui/organ_dialog_host.h"
 #include "params/device_lists.h"
 
@@ -30,6 +31,8 @@ public:
     OrganDialogs &operator=(const OrganDialogs &) = delete;
 
     bool editOrgan(QWidget *parent, int page, int slot) override;
+    // The picture library and its chooser window, from the layer that owns them.
+    void setPictures(PictureAccess pictures) { m_pictures = std::move(pictures); }
 
     // The dialog of a family, made now if it was not; nullptr for the families not built yet.
     OrganDialog *dialog(DialogFamily family);
@@ -46,6 +49,7 @@ private:
     std::map<DialogFamily, bool> m_placed;
     QWidget *m_parent = nullptr; // owns the dialogs; without one they are deleted here
     std::function<void()> m_made;
+    PictureAccess m_pictures;
 };
 
 } // namespace atelion
