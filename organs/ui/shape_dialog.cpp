@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -221,6 +222,9 @@ void TGroupDrawPicture::load(const OrganDialogContext &c, int page, int slot)
         selectStored(m_outline, s.get(page, col::OrganParamB, slot));
     }
     registerSwitches();
+    // The rows of another type leave no empty space.
+    layout()->activate();
+    adjustSize();
 }
 
 void TGroupDrawPicture::store(PageStore &s, int page, int slot) const
