@@ -93,14 +93,22 @@ OrganDialog *OrganDialogs::dialog(DialogFamily family)
     return nullptr;
 }
 
+// Placed when first shown, and again when the dialog takes another size for another organ
+// type (the shape dialog), so that it stays centred.
 void OrganDialogs::place(DialogFamily family, OrganDialog *dialog)
 {
-    if (family == DialogFamily::Trend || m_placed[family]) {
+    if (family == DialogFamily::Trend) {
         return;
     }
-    dialog->adjustSize();
+    const auto placed = m_placed.find(family);
+    if (placed != m_placed.end() && placed->second == dialog->size()) {
+        return;
+    }
+    if (placed == m_placed.end()) {
+        dialog->adjustSize();
+    }
     placeAboveCentre(dialog);
-    m_placed[family] = true;
+    m_placed[family] = dialog->size();
 }
 
 bool OrganDialogs::editOrgan(QWidget * /*parent*/, int page, int slot)

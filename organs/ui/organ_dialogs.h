@@ -5,6 +5,7 @@
 #include "organs/ui/organ_dialog_host.h"
 #include "params/device_lists.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -46,8 +47,8 @@ private:
     const DeviceLists &m_lists;
     std::function<Size()> m_canvas;
     std::map<DialogFamily, OrganDialog *> m_dialogs;
-    std::map<DialogFamily, bool> m_placed;
-    QWidget *m_parent = nullptr; // owns the dialogs; without one they are deleted here
+    std::map<DialogFamily, QSize> m_placed; // the size each dialog was placed for
+    QWidget *m_parent = nullptr;            // owns the dialogs; without one they are deleted here
     std::function<void()> m_made;
     PictureAccess m_pictures;
 };

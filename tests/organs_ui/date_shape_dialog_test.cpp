@@ -7,11 +7,10 @@
 
 #include <QPushButton>
 
+#include <span>
+
 namespace atelion::test {
 namespace {
-
-using DateDialog = OrganDialogFixture;
-using ShapeDialog = OrganDialogFixture;
 
 struct StoreCase
 {
@@ -21,6 +20,24 @@ struct StoreCase
     std::function<void(OrganDialog *)> change;
     std::function<void(SlotColumns &)> expect;
 };
+
+// Each case on a newly placed organ of its type, prepared, changed and stored.
+class StoreCases : public OrganDialogFixture
+{
+protected:
+    void expectEachStored(std::span<const StoreCase> cases)
+    {
+        for (const StoreCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            const int slot = place(c.type);
+            c.prepare(*store, slot);
+            expectStored(slot, c.change, c.expect, columns(slot));
+        }
+    }
+};
+
+using DateDialog = StoreCases;
+using ShapeDialog = StoreCases;
 
 void noPreparation(PageStore &, int) {}
 
@@ -90,12 +107,7 @@ TEST_F(DateDialog, storesEveryFieldIntoItsColumn)
              e.text1 = "YYYY-MM-DD";
          }},
     };
-    for (const StoreCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int slot = place(c.type);
-        c.prepare(*store, slot);
-        expectStored(slot, c.change, c.expect, columns(slot));
-    }
+    expectEachStored(cases);
 }
 
 TEST_F(DateDialog, captionFollowsTypeAndLanguageLayoutsDoNot)
@@ -220,12 +232,7 @@ TEST_F(ShapeDialog, storesEveryFieldIntoItsColumn)
          // stores what it shows.
          [](SlotColumns &e) { e.valueA = 7999; }},
     };
-    for (const StoreCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int slot = place(c.type);
-        c.prepare(*store, slot);
-        expectStored(slot, c.change, c.expect, columns(slot));
-    }
+    expectEachStored(cases);
 }
 
 TEST_F(ShapeDialog, lineShowsItsEndPointsAndLeavesItsGeometryToTheEditor)

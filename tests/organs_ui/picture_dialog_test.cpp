@@ -6,10 +6,11 @@
 #include "organs/picture_library.h"
 #include "organs/ui/address_edit.h"
 #include "organs/ui/picture_dialog.h"
+#include "organs/ui/plc_device_help.h"
 #include "platform/file_io.h"
 #include "tests/support/scratch_dir.h"
 
-#include <QScrollArea>
+#include <QPushButton>
 
 namespace atelion::test {
 namespace {
@@ -185,6 +186,22 @@ TEST_F(PictureDialog, formDefaultsBeforeTheFirstLoad)
     EXPECT_EQ(addressOf(d)->text(), QStringLiteral("7FF"));
     EXPECT_EQ(spinOf(d, "BitSpin")->value(), 15);
     EXPECT_FALSE(checkOf(d, "VisibilityCheck")->isChecked());
+}
+
+TEST_F(PictureDialog, helpAlwaysShowsTheDevicesOfLinkOne)
+{
+    set(*store, settings::Link1Protocol, std::uint16_t{10});
+    set(*store, settings::Link2Protocol, std::uint16_t{1});
+    std::vector<std::string> opened;
+    setHelpOpener([&](const std::filesystem::path &p) { opened.push_back(p.filename().string()); });
+    const int slot = place(organ::Picture);
+    store->set(kPage, col::OrganOperand, slot, OrganOperand::make(0, 0, true)); // Link 2
+    OrganDialog *d = load(slot);
+    checkOf(d, "VisibilityCheck")->setChecked(true);
+    control<QPushButton>(d, "HelpButton")->click();
+    setHelpOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "Device10.htm");
 }
 
 } // namespace
