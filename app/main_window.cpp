@@ -103,6 +103,10 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_state.dialogs = m_dialogs.get();
     m_apps = std::make_unique<ApplicationCommands>(*this);
     m_toolWindows = std::make_unique<ToolWindowCommands>(*this);
+    // The picture organ dialog shows the project's pictures and chooses in the library window.
+    m_dialogs->setPictures(
+        {[this] { return m_state.pictures; },
+         [this](long long chosen) { return m_toolWindows->choosePicture(chosen); }});
     m_tools = std::make_unique<ProjectToolCommands>(*this);
     m_project.addObserver(this);
 

@@ -124,4 +124,15 @@ void ToolWindowCommands::PictureLibraryWindow()
     runDialog(*pictureWindow());
 }
 
+long long ToolWindowCommands::choosePicture(long long chosen)
+{
+    if (!requireSavedProject() || !attachPictures()) {
+        return chosen;
+    }
+    TMetaFileFrm *window = pictureWindow();
+    window->setChosenPicture(chosen);
+    runDialog(*window);
+    return window->chosenPicture();
+}
+
 } // namespace atelion

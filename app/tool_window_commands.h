@@ -23,6 +23,9 @@ public:
     void MacroEditor();
     // The picture library window, modal; refused like the macro editor for an untitled project.
     void PictureLibraryWindow();
+    // The same window as the picture organ dialog's chooser: opens on `chosen` and returns the
+    // number chosen when it closes (`chosen` unchanged when refused or cancelled).
+    long long choosePicture(long long chosen);
 
     // Before the program ends: the macro editor asks about unsaved lines. False when it stays
     // open.

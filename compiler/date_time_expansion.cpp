@@ -1,6 +1,7 @@
 #include "compiler/date_time_expansion.h"
 
 #include "compiler/device_image.h"
+#include "organs/date_time_layouts.h"
 #include "organs/organ_types.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void expandDate(OrganContext &c)
     const Expansion e(c, false);
     e.frame();
     const int layout = c.get(col::OrganOperand);
-    if (layout > 2) {
+    if (!isDateTimeLayout(layout)) {
         return;
     }
     const long R = e.R;
@@ -189,7 +190,7 @@ void expandTime(OrganContext &c)
     const Expansion e(c, true);
     e.frame();
     const int layout = c.get(col::OrganOperand);
-    if (layout > 2) {
+    if (!isDateTimeLayout(layout)) {
         return;
     }
     const double R = static_cast<double>(e.R);

@@ -4,6 +4,7 @@
 #include "editor/organ_render_families.h"
 #include "editor/page_background.h"
 #include "organs/organ_types.h"
+#include "organs/shape_rules.h"
 
 #include <QPainter>
 
@@ -12,18 +13,15 @@
 namespace atelion::preview {
 namespace {
 
-// The fill (rectangle, ellipse) or axis (scale) box of the shape dialog: the low byte of
-// OrganFlags, as the dialog reads it; bits 8..11 hold the device and link.
+// The fill (rectangle, ellipse) or axis (scale) box, as the shape dialog reads it.
 bool fillOrAxisTicked(const PreviewSlot &organ)
 {
-    return (organ.get(col::OrganFlags) & 0xFF) != 0;
+    return atelion::fillOrAxisTicked(organ.get(col::OrganFlags));
 }
 
 enum RectangleOutline : int { Flat = 0, Raised = 2 }; // any other value: sunken
 enum ScaleOrientation : int { Up = 0, Down = 1, LeftSide = 2, RightSide = 3 };
 constexpr int kLineDirectionRising = 1;
-constexpr int kMinLineWidth = 1; // the dialog's range of OrganFormat for a line
-constexpr int kMaxLineWidth = 2;
 
 // Ticks at `count` even positions along a side of length `length`, each from `from` to `to`
 // across it; nothing with fewer than two positions (a record the dialog did not write).
@@ -89,7 +87,7 @@ void drawScale(QPainter &painter, const PreviewSlot &organ)
 void drawLine(QPainter &painter, const PreviewSlot &organ)
 {
     QPen pen = painter.pen();
-    pen.setWidth(std::clamp<int>(organ.get(col::OrganFormat), kMinLineWidth, kMaxLineWidth));
+    pen.setWidth(static_cast<int>(kLineWidthRange.clamp(organ.get(col::OrganFormat))));
     painter.setPen(pen);
     const int w = organ.width;
     const int h = organ.height;

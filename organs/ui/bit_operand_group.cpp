@@ -19,7 +19,8 @@ namespace atelion {
 
 using namespace controls;
 
-QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *settings)
+QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *settings,
+                           bool helpOfLink1)
 {
     QGridLayout *grid = nullptr;
     QGroupBox *box = group("RegisterGroup", u8("寄存器"), grid);
@@ -41,9 +42,9 @@ QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *setti
     grid->addWidget(entry->addressLabel(), row, 0);
     grid->addLayout(address, row, 1, 1, 2);
 
-    QObject::connect(help, &QPushButton::clicked, entry, [entry, settings] {
+    QObject::connect(help, &QPushButton::clicked, entry, [entry, settings, helpOfLink1] {
         if (*settings) {
-            SpecifyingPLCDevicesHelp(**settings, entry->link());
+            SpecifyingPLCDevicesHelp(**settings, helpOfLink1 ? 1 : entry->link());
         }
     });
     return box;

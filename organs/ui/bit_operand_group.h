@@ -11,6 +11,8 @@ namespace atelion {
 class BitOperandEntry;
 class PageStore;
 
-QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *settings);
+// The picture dialog's help always shows Link 1's protocol (`helpOfLink1`).
+QGroupBox *bitOperandGroup(BitOperandEntry *entry, const PageStore *const *settings,
+                           bool helpOfLink1 = false);
 
 } // namespace atelion

@@ -18,7 +18,6 @@ namespace atelion {
 using namespace controls;
 
 namespace {
-constexpr int kMinOrganSize = 8;
 constexpr int kPositionGap = 8; // a position leaves at least this much of the canvas
 constexpr int kFieldLimit = 65535;
 } // namespace
@@ -30,30 +29,39 @@ CommonFields::CommonFields(const QString &backLabel, const QString &frontLabel)
     m_left = spin("LeftSpin", 0, kFieldLimit);
     m_top = spin("TopSpin", 0, kFieldLimit);
     m_locked = check("LockCheck", u8("移动锁定"));
-    addRow(pos, label("LeftLabel", u8("左边:")), m_left);
-    addRow(pos, label("TopLabel", u8("顶部:")), m_top);
+    m_geometryLabels = {label("LeftLabel", u8("左边:")), label("TopLabel", u8("顶部:")),
+                        label("WidthLabel", u8("宽度:")), label("HeightLabel", u8("高度:"))};
+    addRow(pos, m_geometryLabels[0], m_left);
+    addRow(pos, m_geometryLabels[1], m_top);
     pos->addWidget(m_locked, pos->rowCount(), 0, 1, 2);
 
     QGridLayout *prop = nullptr;
     m_property = group("PropertyGroup", u8("特性"), prop);
-    m_width = spin("WidthSpin", kMinOrganSize, kFieldLimit);
-    m_height = spin("HeightSpin", kMinOrganSize, kFieldLimit);
+    m_width = spin("WidthSpin", m_minSize, kFieldLimit);
+    m_height = spin("HeightSpin", m_minSize, kFieldLimit);
     m_back = new ColorSwatch;
     m_back->setObjectName("BackSwatch");
     m_front = new ColorSwatch;
     m_front->setObjectName("FrontSwatch");
-    addRow(prop, label("WidthLabel", u8("宽度:")), m_width);
-    addRow(prop, label("HeightLabel", u8("高度:")), m_height);
-    addRow(prop, label("BackLabel", backLabel), m_back);
-    addRow(prop, label("FrontLabel", frontLabel), m_front);
+    addRow(prop, m_geometryLabels[2], m_width);
+    addRow(prop, m_geometryLabels[3], m_height);
+    m_backLabel = label("BackLabel", backLabel);
+    m_frontLabel = label("FrontLabel", frontLabel);
+    addRow(prop, m_backLabel, m_back);
+    addRow(prop, m_frontLabel, m_front);
 }
 
 void CommonFields::load(const PageStore &s, int page, int slot, Size canvas)
 {
     m_left->setRange(0, std::max(0, canvas.width - kPositionGap));
     m_top->setRange(0, std::max(0, canvas.height - kPositionGap));
-    m_width->setRange(kMinOrganSize, std::max(kMinOrganSize, canvas.width));
-    m_height->setRange(kMinOrganSize, std::max(kMinOrganSize, canvas.height));
+    if (m_sizeFromPicture) {
+        m_width->setRange(0, kFieldLimit);
+        m_height->setRange(0, kFieldLimit);
+    } else {
+        m_width->setRange(m_minSize, std::max(m_minSize, canvas.width));
+        m_height->setRange(m_minSize, std::max(m_minSize, canvas.height));
+    }
     m_left->setValue(s.get(page, col::OrganLeft, slot) - kCanvasMargin);
     m_top->setValue(s.get(page, col::OrganTop, slot) - kCanvasMargin);
     m_locked->setChecked(s.get(page, col::OrganLocked, slot) != 0);
@@ -65,13 +73,38 @@ void CommonFields::load(const PageStore &s, int page, int slot, Size canvas)
 
 void CommonFields::store(PageStore &s, int page, int slot) const
 {
-    s.set(page, col::OrganLeft, slot, static_cast<std::uint16_t>(m_left->value() + kCanvasMargin));
-    s.set(page, col::OrganTop, slot, static_cast<std::uint16_t>(m_top->value() + kCanvasMargin));
     s.set(page, col::OrganLocked, slot, static_cast<std::uint8_t>(m_locked->isChecked() ? 1 : 0));
-    s.set(page, col::OrganWidth, slot, static_cast<std::uint16_t>(m_width->value()));
-    s.set(page, col::OrganHeight, slot, static_cast<std::uint16_t>(m_height->value()));
+    if (m_geometryStored) {
+        s.set(page, col::OrganLeft, slot,
+              static_cast<std::uint16_t>(m_left->value() + kCanvasMargin));
+        s.set(page, col::OrganTop, slot,
+              static_cast<std::uint16_t>(m_top->value() + kCanvasMargin));
+        s.set(page, col::OrganWidth, slot, static_cast<std::uint16_t>(m_width->value()));
+        s.set(page, col::OrganHeight, slot, static_cast<std::uint16_t>(m_height->value()));
+    }
     s.set(page, col::OrganBackCol, slot, m_back->colour());
     s.set(page, col::OrganFrontCol, slot, m_front->colour());
+}
+
+void CommonFields::setSizeFromPicture()
+{
+    m_sizeFromPicture = true;
+    m_width->setEnabled(false);
+    m_height->setEnabled(false);
+}
+
+void CommonFields::setSize(int width, int height)
+{
+    m_width->setValue(width);
+    m_height->setValue(height);
+}
+
+void CommonFields::hideColourRows(bool back, bool front)
+{
+    m_backLabel->setVisible(!back);
+    m_back->setVisible(!back);
+    m_frontLabel->setVisible(!front);
+    m_front->setVisible(!front);
 }
 
 QString slotText(const PageStore &s, int page, TextColumn column, int slot)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -28,6 +30,21 @@ public:
     void load(const PageStore &store, int page, int slot, Size canvas);
     void store(PageStore &store, int page, int slot) const;
 
+    // Shapes may be as small as 2 x 2; other organs 8 x 8.
+    void setMinimumSize(int minimum) { m_minSize = minimum; }
+    // The picture organ's size is its picture's: shown as it is, never limited by the canvas
+    // (that would store a size the picture does not have), and not editable.
+    void setSizeFromPicture();
+    void setSize(int width, int height);
+    // A dialog without a colour hides its row; the colour is stored back as it was loaded.
+    void hideColourRows(bool back, bool front);
+    // The line's dialog shows its end points in the geometry fields and leaves its stored
+    // position and size to the page editor.
+    void setGeometryStored(bool stored) { m_geometryStored = stored; }
+    // Left, top, width, height: the labels and the spins.
+    std::array<QLabel *, 4> geometryLabels() const { return m_geometryLabels; }
+    std::array<QSpinBox *, 4> geometrySpins() const { return {m_left, m_top, m_width, m_height}; }
+
 private:
     QGroupBox *m_position = nullptr;
     QGroupBox *m_property = nullptr;
@@ -38,6 +55,12 @@ private:
     QSpinBox *m_height = nullptr;
     ColorSwatch *m_back = nullptr;
     ColorSwatch *m_front = nullptr;
+    QLabel *m_backLabel = nullptr;
+    QLabel *m_frontLabel = nullptr;
+    std::array<QLabel *, 4> m_geometryLabels{};
+    int m_minSize = 8;
+    bool m_sizeFromPicture = false;
+    bool m_geometryStored = true;
 };
 
 // Slot texts as the controls show them (GBK in the store).

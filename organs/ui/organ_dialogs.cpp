@@ -3,8 +3,11 @@
 #include "model/project_editor.h"
 #include "organs/ui/bar_dialog.h"
 #include "organs/ui/bit_switch_dialog.h"
+#include "organs/ui/date_dialog.h"
 #include "organs/ui/lamp_dialog.h"
+#include "organs/ui/picture_dialog.h"
 #include "organs/ui/register_dialog.h"
+#include "organs/ui/shape_dialog.h"
 #include "organs/ui/text_dialog.h"
 #include "organs/ui/trend_dialog.h"
 #include "ui/ui_hooks.h"
@@ -35,6 +38,10 @@ constexpr Maker kMakers[] = {
     {DialogFamily::BitSwitch, "GroupBoxFunBut", make<TGroupBoxFunBut>},
     {DialogFamily::Trend, "GroupBoxCurrent", make<TGroupBoxCurrent>},
     {DialogFamily::Bar, "GroupBoxVirgate", make<TGroupBoxVirgate>},
+    // Date and time, the drawn shapes, the picture.
+    {DialogFamily::DateTime, "GroupBoxDate", make<TGroupBoxDate>},
+    {DialogFamily::Shape, "GroupDrawPicture", make<TGroupDrawPicture>},
+    {DialogFamily::Picture, "GroupBoxBmp", make<TGroupBoxBmp>},
 };
 
 } // namespace
@@ -86,14 +93,22 @@ OrganDialog *OrganDialogs::dialog(DialogFamily family)
     return nullptr;
 }
 
+// Placed when first shown, and again when the dialog takes another size for another organ
+// type (the shape dialog), so that it stays centred.
 void OrganDialogs::place(DialogFamily family, OrganDialog *dialog)
 {
-    if (family == DialogFamily::Trend || m_placed[family]) {
+    if (family == DialogFamily::Trend) {
         return;
     }
-    dialog->adjustSize();
+    const auto placed = m_placed.find(family);
+    if (placed != m_placed.end() && placed->second == dialog->size()) {
+        return;
+    }
+    if (placed == m_placed.end()) {
+        dialog->adjustSize();
+    }
     placeAboveCentre(dialog);
-    m_placed[family] = true;
+    m_placed[family] = dialog->size();
 }
 
 bool OrganDialogs::editOrgan(QWidget * /*parent*/, int page, int slot)
@@ -103,7 +118,7 @@ bool OrganDialogs::editOrgan(QWidget * /*parent*/, int page, int slot)
     if (!d) {
         return false;
     }
-    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas()};
+    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas(), &m_pictures};
     d->load(context, page, slot);
     place(family, d);
     if (runDialog(*d) != QDialog::Accepted) {

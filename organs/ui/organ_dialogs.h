@@ -1,9 +1,11 @@
 #pragma once
 
 #include "organs/organ_catalogue.h"
+#include "organs/ui/organ_dialog.h"
 #include "organs/ui/organ_dialog_host.h"
 #include "params/device_lists.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -30,6 +32,8 @@ public:
     OrganDialogs &operator=(const OrganDialogs &) = delete;
 
     bool editOrgan(QWidget *parent, int page, int slot) override;
+    // The picture library and its chooser window, from the layer that owns them.
+    void setPictures(PictureAccess pictures) { m_pictures = std::move(pictures); }
 
     // The dialog of a family, made now if it was not; nullptr for the families not built yet.
     OrganDialog *dialog(DialogFamily family);
@@ -43,9 +47,10 @@ private:
     const DeviceLists &m_lists;
     std::function<Size()> m_canvas;
     std::map<DialogFamily, OrganDialog *> m_dialogs;
-    std::map<DialogFamily, bool> m_placed;
-    QWidget *m_parent = nullptr; // owns the dialogs; without one they are deleted here
+    std::map<DialogFamily, QSize> m_placed; // the size each dialog was placed for
+    QWidget *m_parent = nullptr;            // owns the dialogs; without one they are deleted here
     std::function<void()> m_made;
+    PictureAccess m_pictures;
 };
 
 } // namespace atelion

@@ -16,8 +16,11 @@ namespace {
 
 using DialogConventions = OrganDialogFixture;
 
-constexpr int kBuiltTypes[] = {organ::Text,      organ::Register, organ::Lamp,
-                               organ::BitSwitch, organ::Trend,    organ::Bar};
+constexpr int kBuiltTypes[] = {organ::Text, organ::Register, organ::Lamp, organ::BitSwitch,
+                               organ::Trend, organ::Bar,
+                               // date and time, the shapes, the picture
+                               organ::Date, organ::Time, organ::Rectangle, organ::Scale,
+                               organ::Ellipse, organ::Line, organ::Picture};
 
 // Changes every control a user can change: each spin to another value in its range, each list
 // to another entry, each box and button the other way, each text and colour.
@@ -80,6 +83,9 @@ TEST_F(DialogConventions, okStoresInOneUndoStepOfTheProjectEditor)
     Observer observer;
     project.addObserver(&observer);
     for (int type : kBuiltTypes) {
+        if (type == organ::Line) {
+            continue; // its position belongs to the page editor (the line's own test)
+        }
         SCOPED_TRACE(type);
         observer.changes.clear();
         const int slot = place(type);
@@ -102,9 +108,7 @@ TEST_F(DialogConventions, okStoresInOneUndoStepOfTheProjectEditor)
 
 TEST_F(DialogConventions, familiesNotBuiltYetOpenNothingAndStoreNothing)
 {
-    for (int type :
-         {organ::Picture, organ::DynamicText, organ::FunctionKey, organ::AsciiChinese, organ::Date,
-          organ::Time, organ::Rectangle, organ::Scale, organ::Ellipse, organ::Line}) {
+    for (int type : {organ::DynamicText, organ::FunctionKey, organ::AsciiChinese}) {
         SCOPED_TRACE(type);
         const int slot = place(type);
         const auto before = pageBytes();

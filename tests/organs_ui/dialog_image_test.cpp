@@ -166,5 +166,71 @@ TEST_F(DialogToImage, bitSwitch)
                             0,    0, 0x02, 'G', 'o', 0x01, 'K', 0x45, 0x01, 0x75, 0xC2, 0x0D}));
 }
 
+TEST_F(DialogToImage, dateExpandedFromItsLayout)
+{
+    // Expansion case "date layout 0, font 0, no border": frame, separator, year, month, day.
+    const Bytes colours = {0xFF, 0xFF, 0x00, 0x00};
+    const Bytes bytes =
+        throughDialog(10, {.type = 10, .slot = 0, .operand = 2, .format = 0x2100}, [](QWidget *d) {
+            setPlace(d, 0, 0, 180, 28);
+            swatchOf(d, "BackSwatch")->setColour(0xFFFFFF);
+            swatchOf(d, "FrontSwatch")->setColour(0x000000);
+            radioOf(d, "Layout0Radio")->click();
+            listOf(d, "BorderList")->setCurrentIndex(0);
+            listOf(d, "FontList")->setCurrentIndex(0);
+        });
+    Bytes expected = {0x14, 0,    0,    0,    0,    0xB4, 0, 0x1C, 0, 0xFF,
+                      0xFF, 0x08, 0x00, 0x10, 0x10, 0,    0, 0,    0};
+    const auto append = [&expected](const Bytes &b) {
+        expected.insert(expected.end(), b.begin(), b.end());
+    };
+    append({0x01, 37, 0, 0, 0, 32, 0, 26, 0, 0x00, 0x00});
+    append(colours);
+    append({4, '-', ' ', ' ', '-', 4, '-', ' ', ' ', '-'});
+    append({0x02, 0, 0, 0, 0, 38, 0, 26, 0, 0x00, 0x00});
+    append(colours);
+    append({0x98, 0x13, 0x40, 0x80, 0, 0, 0x33, 0x08, 0, 0, 0, 0, 0, 0, 196});
+    append({0x02, 42, 0, 0, 0, 22, 0, 26, 0, 0x00, 0x00});
+    append(colours);
+    append({0x97, 0x13, 0x20, 0x80, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 197});
+    append({0x02, 69, 0, 0, 0, 22, 0, 26, 0, 0x00, 0x00});
+    append(colours);
+    append({0x95, 0x13, 0x20, 0x80, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 199});
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(DialogToImage, scale)
+{
+    // Encoder case "scale": five major and four minor ticks to the left, axis, device 3.
+    const Bytes bytes =
+        throughDialog(10, {.type = 25, .slot = 10, .flags = 0x0001}, [](QWidget *d) {
+            setPlace(d, 0, 0, 30, 100);
+            swatchOf(d, "FrontSwatch")->setColour(0x000000);
+            listOf(d, "DeviceList")->setCurrentIndex(3);
+            spinOf(d, "MajorSpin")->setValue(5);
+            spinOf(d, "MinorSpin")->setValue(4);
+            listOf(d, "DirectionList")->setCurrentIndex(2);
+            checkOf(d, "FillCheck")->setChecked(true);
+        });
+    EXPECT_EQ(bytes, (Bytes{0x19, 0, 0, 0, 0, 0x1E, 0, 0x64, 0, 0, 0, 0x52, 0x40, 0x70, 0x31}));
+}
+
+TEST_F(DialogToImage, picture)
+{
+    // Encoder case "picture on Link 2, device 0 keeps the plain address": the picture number
+    // and the Link 2 bit kept, the address typed, visibility control on.
+    const Bytes bytes = throughDialog(
+        4, {.type = 6, .slot = 5, .width = 16, .height = 16, .operand = 0x82, .paramB = 0x0103},
+        [](QWidget *d) {
+            spinOf(d, "LeftSpin")->setValue(0);
+            spinOf(d, "TopSpin")->setValue(0);
+            checkOf(d, "VisibilityCheck")->setChecked(true);
+            auto *edit = control<AddressEdit>(d, "AddressEdit");
+            edit->setText(QStringLiteral("7"));
+            edit->takeText();
+        });
+    EXPECT_EQ(bytes, (Bytes{0x06, 0, 0, 0, 0, 0x10, 0, 0x10, 0, 0x03, 0x07, 0x00, 0x92, 0x06}));
+}
+
 } // namespace
 } // namespace atelion::test

@@ -17,12 +17,21 @@ namespace atelion::test {
 namespace {
 
 const std::set<QString> kWindows = {"GroupBoxText",   "GroupBoxRegister", "GroupBoxLamp",
-                                    "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate"};
+                                    "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate",
+                                    "GroupBoxDate",   "GroupDrawPicture", "GroupBoxBmp"};
 // Texts composed at run time (device names, language-dependent captions) or the same in both
 // languages.
 const std::set<QString> kComposed = {
-    "RegisterLabel", "KeyRegisterLabel",  "IndirectRadio",     "AddressLabel", "SourceLabel",
-    "SamplesLabel",  "FullIndirectCheck", "ZeroIndirectCheck", "DotLabel",     "HelpButton"};
+    "RegisterLabel", "KeyRegisterLabel", "IndirectRadio", "AddressLabel", "SourceLabel",
+    "SamplesLabel", "FullIndirectCheck", "ZeroIndirectCheck", "DotLabel", "HelpButton",
+    // date and time layouts, shape registers and check box, the picture or its placeholder
+    "Layout0Radio", "Layout1Radio", "Layout2Radio", "HorizontalLabel", "VerticalLabel",
+    "VisibleLabel", "FillCheck", "PictureView"};
+// Composed in one window only: the shape dialog's geometry labels (end points of a line), and
+// the captions set on show by the organ's type.
+const std::set<QString> kComposedIn = {
+    "GroupDrawPicture.LeftLabel",   "GroupDrawPicture.TopLabel", "GroupDrawPicture.WidthLabel",
+    "GroupDrawPicture.HeightLabel", "GroupBoxDate.Caption",      "GroupDrawPicture.Caption"};
 
 std::vector<LanguageLine> linesOf(const char *file)
 {
@@ -53,11 +62,13 @@ std::map<std::string, QString> dialogTexts(OrganDialogs &dialogs)
 {
     std::map<std::string, QString> texts;
     for (DialogFamily f : {DialogFamily::Text, DialogFamily::Register, DialogFamily::Lamp,
-                           DialogFamily::BitSwitch, DialogFamily::Trend, DialogFamily::Bar}) {
+                           DialogFamily::BitSwitch, DialogFamily::Trend, DialogFamily::Bar,
+                           DialogFamily::DateTime, DialogFamily::Shape, DialogFamily::Picture}) {
         QWidget *d = dialogs.dialog(f);
         const QString window = d->objectName();
         const auto add = [&](const QString &key, const QString &text) {
-            if (!text.trimmed().isEmpty()) {
+            if (!text.trimmed().isEmpty() &&
+                !kComposedIn.count(window + "." + key.section('.', 0, 0))) {
                 texts[(window + "." + key).toStdString()] = text;
             }
         };
@@ -127,6 +138,28 @@ TEST_F(DialogLanguage, englishReplacesTheTextsAndChineseRestoresThem)
     EXPECT_EQ(dialogTexts(*dialogs), before);
     EXPECT_EQ(listOf(d, "ConditionList")->itemText(0), conditions[0]);
     EXPECT_EQ(listOf(d, "ConditionList")->itemText(2), conditions[1]);
+}
+
+TEST_F(DialogLanguage, dateShapeAndPictureDialogsInEnglish)
+{
+    dialogTexts(*dialogs); // every dialog made, so the language lines find their windows
+    applyLanguageLines(linesOf(kEnglishLanguageFile));
+    setUiLanguage(Language::English);
+    QWidget *bmp = dialogs->dialog(DialogFamily::Picture);
+    EXPECT_EQ(bmp->windowTitle(), QStringLiteral(" Picture attribute "));
+    EXPECT_EQ(control<QLabel>(bmp, "PictureView")->toolTip(),
+              QStringLiteral("Double-click to change the picture"));
+    const int rect = place(organ::Rectangle);
+    OrganDialog *shape = load(rect);
+    EXPECT_EQ(shape->windowTitle(), QStringLiteral("Rectangle Element Attribute"));
+    EXPECT_EQ(checkOf(shape, "HorizontalCheck")->text(), QStringLiteral("Horizontal move ------>"));
+    EXPECT_EQ(listOf(shape, "OutlineList")->itemText(1), QStringLiteral("Sunken rectangle"));
+    EXPECT_EQ(checkOf(shape, "FillCheck")->text(), QStringLiteral("Fill"));
+    EXPECT_EQ(control<QLabel>(shape, "HeightLabel")->text(), QStringLiteral("High:"));
+    OrganDialog *date = load(place(organ::Date));
+    EXPECT_EQ(date->windowTitle(), QStringLiteral(" Date attribute"));
+    EXPECT_EQ(listOf(date, "BorderList")->itemText(1), QStringLiteral("3D"));
+    EXPECT_EQ(checkOf(date, "EntryCheck")->text(), QStringLiteral("Entry permitted"));
 }
 
 } // namespace

@@ -5,10 +5,14 @@
 #include "organs/organ_placement.h"
 #include "organs/organ_types.h"
 #include "organs/ui/organ_dialog_host.h"
+#include "organs/ui/picture_library_window.h"
+#include "platform/file_io.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace atelion::test {
 namespace {
@@ -77,6 +81,41 @@ TEST_F(MainWindowDialogs, dialogsSeeTheParametersDeviceListsAsTheyAreRefilled)
     window->state().dialogs->editOrgan(window.get(), 1, slot);
     EXPECT_EQ(count, static_cast<int>(window->params().deviceLists().link1.W_DeviceName.size()));
     EXPECT_LT(count, 8);
+}
+
+TEST_F(MainWindowDialogs, pictureDialogChoosesInTheLibraryWindow)
+{
+    window->files().FileNew();
+    chosenFiles = {path(QStringLiteral("a.QV3"))};
+    ASSERT_TRUE(window->files().FileSave());
+    const auto file = std::filesystem::path(path(QStringLiteral("p.bmp")).toStdString());
+    writeFileAtomic(file, encodeBmp({48, 32, std::vector<std::uint8_t>(48 * 32 * 3, 0x40)}));
+    const long long id = window->pictures().add(file);
+    int slot = -1;
+    changePage(1, [&](PageStore &s) { slot = placeOrgan(s, 1, organ::Picture, {25, 35}).value(); });
+    std::vector<QString> shown;
+    uiHooks().runDialog = [&](QDialog &d) {
+        shown.push_back(d.objectName());
+        if (auto *library = qobject_cast<TMetaFileFrm *>(&d)) {
+            library->selectPicture(id);
+            while (library->busy()) {
+                QCoreApplication::processEvents();
+            }
+            library->findChild<QAbstractButton *>(QStringLiteral("OkButton"))->click();
+            return library->result();
+        }
+        QWidget *view = d.findChild<QWidget *>(QStringLiteral("PictureView"));
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &click);
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(window->state().dialogs->editOrgan(window.get(), 1, slot));
+    EXPECT_EQ(shown, (std::vector<QString>{"GroupBoxBmp", "MetaFileFrm"}));
+    EXPECT_EQ(window->store().get(1, col::OrganParamB, slot), id);
+    EXPECT_EQ(window->store().get(1, col::OrganWidth, slot), 48);
+    EXPECT_EQ(window->store().get(1, col::OrganHeight, slot), 32);
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

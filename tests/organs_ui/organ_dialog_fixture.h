@@ -145,7 +145,7 @@ protected:
     {
         return dialogs->dialog(organRow(store->organType(kPage, slot)).dialog);
     }
-    OrganDialogContext context() const { return {store.get(), &lists, canvas}; }
+    OrganDialogContext context() const { return {store.get(), &lists, canvas, &pictures}; }
     OrganDialog *load(int slot)
     {
         OrganDialog *d = dialogOf(slot);
@@ -180,6 +180,7 @@ protected:
     Size canvas{480, 320};
     std::unique_ptr<OrganDialogs> dialogs;
     std::vector<MessageRequest> messages;
+    PictureAccess pictures; // the picture dialog's library and chooser, when a test gives them
 };
 
 // A control of a dialog by its objectName; fails the test when there is none.

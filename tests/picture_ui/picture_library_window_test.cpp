@@ -1,5 +1,6 @@
 #include "organs/ui/picture_library_window.h"
 #include "organs/ui/picture_resize_window.h"
+#include "platform/data_dir.h"
 #include "platform/file_io.h"
 #include "platform/image_ops.h"
 #include "tests/support/answered_dialogs.h"
@@ -268,6 +269,29 @@ TEST_F(PictureLibraryWindowTest, exportWritesTheStoredBytesUnderTheChosenNamePlu
     click("ExportButton");
     EXPECT_EQ(readFile(dir / "out.jpg"), library.row(id)->pic);
     EXPECT_EQ(fileRequests.back().filter, QStringLiteral("*.jpg (*.jpg)"));
+}
+
+TEST_F(PictureLibraryWindowTest, galleryAddStartsAtTheBundledPicturesAndEachOneLoads)
+{
+    const std::filesystem::path gallery = dataDir() / "Gallery";
+    const QString bicycle = QString::fromStdString((gallery / "Bicycle.bmp").string());
+    chosenFiles.push_back(bicycle);
+    click("GalleryAddButton");
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(fileRequests.empty());
+    EXPECT_EQ(fileRequests.back().proposed, bicycle);
+    EXPECT_EQ(window->noteText(), QStringLiteral("Bicycle.bmp"));
+    ASSERT_TRUE(window->previewPicture().has_value());
+    EXPECT_EQ(window->previewPicture()->width, 96);
+
+    int pictures = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(gallery)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const PreparedPicture p = preparePicture(entry.path());
+        EXPECT_GT(p.image.width, 0);
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 5);
 }
 
 } // namespace
