@@ -5,6 +5,8 @@
 
 #include "ui/edit_dialog.h"
 
+#include <QStringList>
+
 // What every organ property dialog shares: it loads one slot of one page when shown, checks
 // on OK (validate) and writes the slot back (store). The dispatcher opens the store scope.
 namespace atelion {
@@ -12,9 +14,10 @@ namespace atelion {
 // What a dialog takes from the rest of the program when it is shown.
 struct OrganDialogContext
 {
-    const PageStore *store = nullptr;   // the organ and the settings (protocols, panel model)
-    const DeviceLists *lists = nullptr; // the current protocol's devices of both links
-    Size canvas;                        // DisplayWidth, DisplayHeight of the page editor
+    const PageStore *store = nullptr;      // the organ and the settings (protocols, panel model)
+    const DeviceLists *lists = nullptr;    // the current protocol's devices of both links
+    Size canvas;                           // DisplayWidth, DisplayHeight of the page editor
+    const QStringList *jumpList = nullptr; // the main window's page targets (function key)
 };
 
 class OrganDialog : public EditDialog

@@ -1,8 +1,11 @@
 #include "organs/ui/organ_dialogs.h"
 
 #include "model/project_editor.h"
+#include "organs/ui/ascii_chinese_dialog.h"
 #include "organs/ui/bar_dialog.h"
 #include "organs/ui/bit_switch_dialog.h"
+#include "organs/ui/dynamic_text_dialog.h"
+#include "organs/ui/function_key_dialog.h"
 #include "organs/ui/lamp_dialog.h"
 #include "organs/ui/register_dialog.h"
 #include "organs/ui/text_dialog.h"
@@ -35,6 +38,10 @@ constexpr Maker kMakers[] = {
     {DialogFamily::BitSwitch, "GroupBoxFunBut", make<TGroupBoxFunBut>},
     {DialogFamily::Trend, "GroupBoxCurrent", make<TGroupBoxCurrent>},
     {DialogFamily::Bar, "GroupBoxVirgate", make<TGroupBoxVirgate>},
+    // Dynamic text, function key, ASCII/Chinese.
+    {DialogFamily::DynamicText, "GroupBoxDText", make<TGroupBoxDText>},
+    {DialogFamily::FunctionKey, "GroupBoxFunKey", make<TGroupBoxFunKey>},
+    {DialogFamily::AsciiChinese, "GroupChangingLetter", make<TGroupChangingLetter>},
 };
 
 } // namespace
@@ -103,7 +110,7 @@ bool OrganDialogs::editOrgan(QWidget * /*parent*/, int page, int slot)
     if (!d) {
         return false;
     }
-    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas()};
+    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas(), &m_jumpList};
     d->load(context, page, slot);
     place(family, d);
     if (runDialog(*d) != QDialog::Accepted) {

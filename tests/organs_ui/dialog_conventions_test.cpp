@@ -10,14 +10,16 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 
 namespace atelion::test {
 namespace {
 
 using DialogConventions = OrganDialogFixture;
 
-constexpr int kBuiltTypes[] = {organ::Text,      organ::Register, organ::Lamp,
-                               organ::BitSwitch, organ::Trend,    organ::Bar};
+constexpr int kBuiltTypes[] = {organ::Text,        organ::Register,    organ::Lamp,
+                               organ::BitSwitch,   organ::Trend,       organ::Bar,
+                               organ::DynamicText, organ::FunctionKey, organ::AsciiChinese};
 
 // Changes every control a user can change: each spin to another value in its range, each list
 // to another entry, each box and button the other way, each text and colour.
@@ -47,6 +49,15 @@ void changeEverything(QWidget *d)
     }
     for (ColorSwatch *w : d->findChildren<ColorSwatch *>()) {
         w->setColour(w->colour() ^ 0x0F0F0F);
+    }
+    for (QTableWidget *t : d->findChildren<QTableWidget *>()) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (QTableWidgetItem *item = t->item(r, c)) {
+                    item->setText(QStringLiteral("9%1").arg(r));
+                }
+            }
+        }
     }
 }
 
@@ -102,9 +113,8 @@ TEST_F(DialogConventions, okStoresInOneUndoStepOfTheProjectEditor)
 
 TEST_F(DialogConventions, familiesNotBuiltYetOpenNothingAndStoreNothing)
 {
-    for (int type :
-         {organ::Picture, organ::DynamicText, organ::FunctionKey, organ::AsciiChinese, organ::Date,
-          organ::Time, organ::Rectangle, organ::Scale, organ::Ellipse, organ::Line}) {
+    for (int type : {organ::Picture, organ::Date, organ::Time, organ::Rectangle, organ::Scale,
+                     organ::Ellipse, organ::Line}) {
         SCOPED_TRACE(type);
         const int slot = place(type);
         const auto before = pageBytes();
