@@ -89,6 +89,12 @@ bool pageNumberTaken(const PageStore &store, int current, int number)
     return false;
 }
 
+Message pageInUseMessage(int page)
+{
+    const std::string n = std::to_string(page);
+    return {n + " 号画面已存在 ！", "Window" + n + " already exists ！"};
+}
+
 void movePage(PageStore &store, int from, int to)
 {
     const auto source = store.record(from);

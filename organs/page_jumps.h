@@ -32,6 +32,8 @@ std::string jumpLabel(const std::string &rowText, Language language);
 // Whether renumbering page `current` to `number` would meet another page: a used record of that
 // number, or another used page whose number text is that number's.
 bool pageNumberTaken(const PageStore &store, int current, int number);
+// "n 号画面已存在 ！" ("Windown already exists ！"): a page number in use refused.
+Message pageInUseMessage(int page);
 // Renumbering: record `to` becomes a copy of record `from` (which already carries the new
 // number text), and `from` no longer exists; its other bytes stay as they were.
 void movePage(PageStore &store, int from, int to);

@@ -17,7 +17,8 @@ namespace atelion::test {
 namespace {
 
 const std::set<QString> kWindows = {"GroupBoxText",   "GroupBoxRegister", "GroupBoxLamp",
-                                    "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate"};
+                                    "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate",
+                                    "GroupBoxDText",  "GroupBoxFunKey",   "GroupChangingLetter"};
 // Texts composed at run time (device names, language-dependent captions) or the same in both
 // languages.
 const std::set<QString> kComposed = {
@@ -52,8 +53,10 @@ std::map<std::string, std::string> keysOf(const std::vector<LanguageLine> &lines
 std::map<std::string, QString> dialogTexts(OrganDialogs &dialogs)
 {
     std::map<std::string, QString> texts;
-    for (DialogFamily f : {DialogFamily::Text, DialogFamily::Register, DialogFamily::Lamp,
-                           DialogFamily::BitSwitch, DialogFamily::Trend, DialogFamily::Bar}) {
+    for (DialogFamily f :
+         {DialogFamily::Text, DialogFamily::Register, DialogFamily::Lamp, DialogFamily::BitSwitch,
+          DialogFamily::Trend, DialogFamily::Bar, DialogFamily::DynamicText,
+          DialogFamily::FunctionKey, DialogFamily::AsciiChinese}) {
         QWidget *d = dialogs.dialog(f);
         const QString window = d->objectName();
         const auto add = [&](const QString &key, const QString &text) {
