@@ -155,6 +155,11 @@ void TGroupBoxMenu::load(const PageStore &s, int page)
 
     m_keys->setCurrentRow(-1);
     m_keys->setCurrentRow(0);
+}
+
+void TGroupBoxMenu::showEvent(QShowEvent *event)
+{
+    EditDialog::showEvent(event);
     m_name->setFocus();
     m_name->selectAll();
 }

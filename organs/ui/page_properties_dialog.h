@@ -52,6 +52,10 @@ public:
 
     int keyRowCount() const;
 
+protected:
+    // The name takes the focus with its text selected.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rowSelected(int row);
     void targetChosen(int target);

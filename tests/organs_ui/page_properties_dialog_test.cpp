@@ -72,6 +72,10 @@ TEST_F(PagePropertiesDialog, showsThePage)
         EXPECT_EQ(swatchOf(dialog.get(), "BackSwatch")->colour(), c.shownColour);
         EXPECT_EQ(spinOf(dialog.get(), "OffsetSpin")->value(), c.shownOffset);
     }
+    dialog->show();
+    EXPECT_EQ(dialog->focusWidget(), editOf(dialog.get(), "PageNameEdit"));
+    EXPECT_EQ(editOf(dialog.get(), "PageNameEdit")->selectedText(), QStringLiteral("Five"));
+    dialog->hide();
 }
 
 TEST_F(PagePropertiesDialog, keyRowsFollowProtocolAndModel)
