@@ -85,6 +85,8 @@ public:
     PictureLibrary &pictures() { return *m_pictures; }
     ApplicationCommands &apps() { return *m_apps; }
     ToolWindowCommands &toolWindows() { return *m_toolWindows; }
+    // The organ property dialogs (the page list hands them its jump targets).
+    OrganDialogs &organDialogs() { return *m_dialogs; }
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);

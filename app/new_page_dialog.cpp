@@ -1,5 +1,6 @@
 #include "app/new_page_dialog.h"
 
+#include "organs/page_jumps.h"
 #include "ui/dialog_buttons.h"
 #include "ui/ui_text.h"
 
@@ -19,10 +20,7 @@ constexpr int kMaxPageNameLength = 20;
 
 QString pageExistsMessage(int page)
 {
-    return uiLanguage() == Language::English
-               ? QStringLiteral("Window") + QString::number(page) +
-                     QStringLiteral(" already exists ！")
-               : QString::number(page) + QStringLiteral(" 号画面已存在 ！");
+    return uiText(pageInUseMessage(page));
 }
 
 TNpagefor::TNpagefor(QWidget *parent) : EditDialog(parent)

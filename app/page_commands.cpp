@@ -10,6 +10,11 @@
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "model/project_file.h"
+#include "model/settings_record.h"
+#include "organs/page_jumps.h"
+#include "organs/panel_keys.h"
+#include "organs/ui/organ_dialogs.h"
+#include "organs/ui/page_properties_dialog.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
@@ -26,24 +31,6 @@ namespace atelion {
 namespace {
 
 constexpr int kImageRole = Qt::UserRole;
-constexpr int kFirstReservedTarget = 241;
-constexpr int kFirstSystemPage = 250;
-
-struct SystemPageText
-{
-    const char *zh;
-    const char *en;
-};
-// Jump targets 250..255: the panel's own pages.
-constexpr SystemPageText kSystemPages[] = {
-    {"250: 密码输入画面", "250: Password input Window"},
-    {"251: 报警记录画面", "251: Alarm record Window"},
-    {"252: 系统画面", "252: System Window"},
-    {"253: 系统语言画面", "253: Language Window"},
-    {"254: 系统保留", "254: Sys.Reserve"},
-    {"255: 系统保留", "255: Sys.Reserve"},
-};
-
 QIcon nodeIcon(int image)
 {
     switch (image) {
@@ -89,9 +76,12 @@ int nodeRole(const QTreeWidgetItem *item)
 
 } // namespace
 
-PageCommands::PageCommands(TMainFrm &frame) : m_frame(frame), m_newPage(new TNpagefor(&frame))
+PageCommands::PageCommands(TMainFrm &frame)
+    : m_frame(frame), m_newPage(new TNpagefor(&frame)), m_pageProperties(new TGroupBoxMenu(&frame))
 {
     TMainFrm &f = m_frame;
+    f.bind("PageAttrItem", [this] { PageAttributes(); });
+    f.bind("TreeAttrItem", [this] { PageAttributes(); });
     f.bind("NewPageItem", [this] { NewPage(); });
     f.bind("TreeNewItem", [this] { NewPage(); });
     f.bind("DeletePageItem", [this] { DeletePage(false); });
@@ -157,11 +147,8 @@ TStructureP *PageCommands::openEditor(int page)
                      [this](const QString &text) { m_frame.setStatusText(0, text); });
     QObject::connect(editor, &TStructureP::selectionCommandsChanged, &m_frame,
                      [this](const SelectionCommands &c) { m_frame.edit().selectionChanged(c); });
-    const auto later = [this](const char *zh, const char *en) {
-        return [this, zh, en] { m_frame.notAvailable(uiText(zh, en)); };
-    };
     QObject::connect(editor, &TStructureP::pageAttributesRequested, &m_frame,
-                     later("属性", "Attribute"));
+                     [this] { PageAttributes(); });
     m_frame.tools().connectEditor(editor);
     QObject::connect(editor, &TStructureP::multipleCopyRequested, &m_frame,
                      [this] { m_frame.edit().multipleCopy(); });
@@ -190,7 +177,10 @@ void PageCommands::editorActivated(int page, const QString &caption)
 void PageCommands::PageCountRefresh()
 {
     m_jumpList.clear();
-    m_jumpList << uiText("当前页", "Current page");
+    for (const std::string &target : atelion::jumpList(m_frame.store(), uiLanguage())) {
+        m_jumpList << QString::fromStdString(target);
+    }
+    refreshKeyNames();
 
     QTreeWidget *tree = m_frame.pageTree();
     tree->clear();
@@ -205,7 +195,6 @@ void PageCommands::PageCountRefresh()
     int count = 0;
     for (int n = 1; n <= kMaxPage; ++n) {
         if (!m_frame.store().IsPageUsed(n)) {
-            m_jumpList << QString::number(n) + QStringLiteral(": ÷÷÷÷÷÷");
             continue;
         }
         ++count;
@@ -217,23 +206,16 @@ void PageCommands::PageCountRefresh()
                 openEditor(n);
             }
         }
-        m_jumpList << fromGbk(m_frame.store().pageAttr(n, attr::Number)) + QStringLiteral(": ") +
-                          fromGbk(m_frame.store().pageAttr(n, attr::Name));
         addNode(group, caption, tree_image::Page);
     }
     tree->expandAll();
     if (TStructureP *editor = m_frame.activeEditor()) {
         editor->activate();
     }
-    for (int n = kFirstReservedTarget; n < kFirstSystemPage; ++n) {
-        m_jumpList << QString::number(n) + uiText(": 系统保留", ": Sys.Reserve");
-    }
-    for (const SystemPageText &t : kSystemPages) {
-        m_jumpList << uiText(t.zh, t.en);
-    }
     m_frame.pageTabs()->setTabText(0,
                                    uiText(" 画面数: ", " Window sum: ") + QString::number(count));
-    // The jump list goes to the page attributes and function key dialogs once they exist.
+    m_pageProperties->setJumpList(m_jumpList);
+    m_frame.organDialogs().setJumpList(m_jumpList);
     // Save follows the project editor's modified state: a refresh by itself changes nothing.
 }
 
@@ -253,6 +235,82 @@ void PageCommands::NewPage()
     edit.store().InitPage(choice.number, toGbk(choice.name));
     // The page list follows the notification and opens the new page's editor.
     edit.commit(page_change::Created);
+}
+
+void PageCommands::refreshKeyNames()
+{
+    m_pageProperties->setKeyNames(
+        panelKeyNames(get(m_frame.store(), settings::PanelModel), kKeyRowCount));
+}
+
+void PageCommands::PageAttributes()
+{
+    const int page = m_frame.state().CurrentPage;
+    if (!m_frame.projectOpen() || !m_frame.store().IsPageUsed(page)) {
+        return;
+    }
+    const std::string ownSizeBefore(m_frame.store().pageAttr(page, attr::OwnSize));
+    m_pageProperties->load(m_frame.store(), page);
+    if (runDialog(*m_pageProperties) != QDialog::Accepted) {
+        return; // nothing was written
+    }
+    const std::optional<int> to = m_pageProperties->renumberedTo();
+    const int shown = to.value_or(page);
+    ProjectEditor &project = m_frame.project();
+    PageEdit edit = project.editPage(page);
+    m_pageProperties->store(edit.store(), page);
+    std::optional<PageEdit> moved;
+    if (to) {
+        moved.emplace(project.editPage(*to));
+        movePage(moved->store(), page, *to);
+    }
+    SettingsEdit settings = project.editSettings();
+    m_pageProperties->storeSettings(settings.store());
+    // The editor shows the new number before the page list is rebuilt, so that the list finds
+    // it instead of opening the page a second time.
+    TStructureP *editor = m_frame.activeEditor();
+    if (editor && editor->pageNumber() == page) {
+        editor->renumber(shown);
+    }
+    m_frame.state().CurrentPage = shown;
+    if (settings.changed()) {
+        settings.commit();
+    }
+    if (moved) {
+        moved->commit(page_change::Created | page_change::Everything);
+        edit.commit(page_change::Removed);
+    } else {
+        edit.commit(page_change::Attributes);
+    }
+    if (editor) {
+        fitEditor(editor, ownSizeBefore);
+    }
+}
+
+// The canvas follows the page's own size, or the panel's when the page gave up its own.
+void PageCommands::fitEditor(TStructureP *editor, const std::string &ownSizeBefore)
+{
+    const PageStore &store = m_frame.store();
+    const int page = editor->pageNumber();
+    const std::string_view ownSize = store.pageAttr(page, attr::OwnSize);
+    std::optional<Size> size;
+    if (ownSize == "Y") {
+        const auto w = parseDecimal(store.pageAttr(page, attr::OwnWidth));
+        const auto h = parseDecimal(store.pageAttr(page, attr::OwnHeight));
+        if (w && h) {
+            size = Size{static_cast<int>(*w), static_cast<int>(*h)};
+        }
+    } else if (ownSize != ownSizeBefore) {
+        size = store.PageSize(page);
+    }
+    QMdiSubWindow *window = subWindowOf(editor);
+    if (size && *size != editor->pageSize()) {
+        editor->resizeCanvas(*size);
+        if (window && !window->isMaximized()) {
+            window->adjustSize();
+        }
+    }
+    editor->activate();
 }
 
 void PageCommands::closeEditorsOfPage(int page)

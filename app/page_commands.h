@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 class QMdiSubWindow;
 class QPoint;
@@ -13,6 +14,7 @@ class QTreeWidgetItem;
 // delete and cut page, opening pages in editors, and the organ tool the next click places.
 namespace atelion {
 
+class TGroupBoxMenu;
 class TMainFrm;
 class TNpagefor;
 class TStructureP;
@@ -27,8 +29,6 @@ inline constexpr int PageGroup = 42;
 inline constexpr int Page = 43;
 inline constexpr int PageSelected = 41;
 } // namespace tree_image
-
-inline constexpr int kJumpListSize = 256;
 
 class PageCommands
 {
@@ -49,9 +49,14 @@ public:
     // `slot` arrives with organ selection.
     void LookupFrmShow(const QString &caption, int slot);
     void selectOrganTool(int code);
+    // The page attributes of CurrentPage (which may renumber the page); the editor follows.
+    void PageAttributes();
+    // The panel key names of the page attributes dialog, for the project's model and protocol.
+    void refreshKeyNames();
 
     const QStringList &jumpList() const { return m_jumpList; }
     TNpagefor *newPageDialog() const { return m_newPage; }
+    TGroupBoxMenu *pagePropertiesDialog() const { return m_pageProperties; }
 
 private:
     TStructureP *openEditor(int page);
@@ -63,10 +68,12 @@ private:
     std::optional<int> pageToRemove(bool fromTree) const;
     void removePage(int page);
     void treeContextMenu(const QPoint &pos);
+    void fitEditor(TStructureP *editor, const std::string &ownSizeBefore);
 
     TMainFrm &m_frame;
     QStringList m_jumpList;
     TNpagefor *m_newPage = nullptr;
+    TGroupBoxMenu *m_pageProperties = nullptr;
 };
 
 } // namespace atelion

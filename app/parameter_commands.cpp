@@ -2,6 +2,7 @@
 
 #include "app/language_applier.h"
 #include "app/main_window.h"
+#include "app/page_commands.h"
 #include "app/view_commands.h"
 #include "model/record_db.h"
 #include "params/register_limits.h"
@@ -97,11 +98,11 @@ bool ParameterCommands::storeWorkParameters()
     }
     edit.commit();
     showLinkStatus();
+    m_frame.pages().refreshKeyNames(); // ProInitialize: the page keys follow model and protocol
     return true;
 }
 
-template <typename Dialog>
-void ParameterCommands::editSettings(Dialog &dialog)
+template <typename Dialog> void ParameterCommands::editSettings(Dialog &dialog)
 {
     dialog.load(m_frame.store());
     if (runDialog(dialog) == QDialog::Accepted) {
@@ -151,6 +152,7 @@ void ParameterCommands::reloadDeviceLists()
         edit.commit();
     }
     showLinkStatus();
+    m_frame.pages().refreshKeyNames(); // ProInitialize: the page keys follow model and protocol
 }
 
 void ParameterCommands::showLinkStatus()

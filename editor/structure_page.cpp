@@ -16,8 +16,9 @@ namespace atelion {
 namespace {
 
 // The columns a preview is drawn from besides the position (which only moves it).
-template <typename T> void appendEntry(std::vector<std::uint8_t> &out, const PageStore &store,
-                                       int page, Column<T> column, int slot)
+template <typename T>
+void appendEntry(std::vector<std::uint8_t> &out, const PageStore &store, int page, Column<T> column,
+                 int slot)
 {
     const T value = store.get(page, column, slot);
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(&value);
@@ -113,8 +114,8 @@ void TStructureP::buildShapes()
         m_handles[i] = handle;
     }
     static constexpr Qt::CursorShape cursors[kHandleCount] = {
-        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-        Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
+        Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+        Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor};
     for (int i = 0; i < kHandleCount; ++i) {
         m_handles[i]->setCursor(cursors[i]);
     }
@@ -187,8 +188,8 @@ std::vector<std::uint8_t> TStructureP::drawnState(int slot) const
     appendEntry(out, store, m_page, col::OrganFlags, slot);
     appendEntry(out, store, m_page, col::OrganParamB, slot);
     appendEntry(out, store, m_page, col::OrganOptionD, slot);
-    for (TextColumn c : {col::OrganText1, col::OrganText2, col::OrganShortText1,
-                         col::OrganShortText2}) {
+    for (TextColumn c :
+         {col::OrganText1, col::OrganText2, col::OrganShortText1, col::OrganShortText2}) {
         appendText(out, store.text(m_page, c, slot));
     }
     for (int list = 1; list <= 2; ++list) {
@@ -318,6 +319,27 @@ QString TStructureP::captionOf(const PageStore &store, int page)
 {
     return fromGbk(store.pageAttr(page, attr::Number)) + QLatin1Char(':') +
            fromGbk(store.pageAttr(page, attr::Name));
+}
+
+void TStructureP::renumber(int page)
+{
+    m_page = page;
+    setWindowTitle(captionOf(m_project.store(), page));
+}
+
+void TStructureP::resizeCanvas(Size size)
+{
+    if (size.width <= 0 || size.height <= 0 || size.width > kMaxPageSide ||
+        size.height > kMaxPageSide) {
+        return;
+    }
+    m_size = size;
+    const QSize client(size.width + 2 * kCanvasOffset, size.height + 2 * kCanvasOffset);
+    setMinimumSize(client);
+    resize(client);
+    m_state.DisplayWidth = size.width;
+    m_state.DisplayHeight = size.height;
+    PageRefresh();
 }
 
 const QImage &TStructureP::canvasImage() const

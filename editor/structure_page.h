@@ -106,6 +106,10 @@ public:
     void setPasteEnabled(bool enabled);
     // Re-reads the caption texts of the context menus for the interface language.
     void retranslate();
+    // The page was renumbered: the window shows the new page and takes its caption.
+    void renumber(int page);
+    // The canvas takes a new page size; the page is drawn again.
+    void resizeCanvas(Size size);
 
     // Caption of page `page`: number text + ":" + name.
     static QString captionOf(const PageStore &store, int page);
@@ -184,7 +188,7 @@ private:
     QColor m_background;
     QRect m_moveBounds;
     PageCanvas *m_canvas = nullptr;
-    DottedFrame *m_frame = nullptr;     // Shape1
+    DottedFrame *m_frame = nullptr;      // Shape1
     DottedFrame *m_groupFrame = nullptr; // AreaChecked
     std::array<SquareShape *, kHandleCount> m_handles{};
     std::array<OrganPreview *, kSlotCount> m_previews{};
@@ -201,7 +205,7 @@ private:
     OrganRect m_startRect;
     int m_handle = 0;
     int m_shownReference = -1; // the reference whose markers are red
-    QPoint m_handleAnchor; // where the handle was pressed, in its own coordinates
+    QPoint m_handleAnchor;     // where the handle was pressed, in its own coordinates
     std::optional<PageEdit> m_edit;
 
     QMenu *m_pageMenu = nullptr;

@@ -13,7 +13,12 @@ void reveal(QWidget *field)
 {
     for (QWidget *w = field; w && w->parentWidget(); w = w->parentWidget()) {
         if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
-            stack->setCurrentWidget(w);
+            // A tab widget's page is chosen through its tab bar, or the bar shows another tab.
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget())) {
+                tabs->setCurrentWidget(w);
+            } else {
+                stack->setCurrentWidget(w);
+            }
         }
     }
 }

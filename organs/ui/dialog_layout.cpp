@@ -1,9 +1,9 @@
 #include "organs/ui/dialog_layout.h"
 
-#include "organs/ui/organ_dialog.h"
 #include "ui/dialog_controls.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +38,7 @@ void addColumns(QBoxLayout *layout, std::initializer_list<std::initializer_list<
     }
 }
 
-void addOkCancel(OrganDialog *dialog, QBoxLayout *layout)
+void addOkCancel(QDialog *dialog, QBoxLayout *layout)
 {
     QPushButton *ok = button("OkButton", u8("确定(&Y)"));
     QPushButton *cancel = button("CancelButton", u8("取消(&N)"));

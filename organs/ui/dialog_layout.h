@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QDialog;
 class QLineEdit;
 class QWidget;
 class QVBoxLayout;
@@ -12,15 +13,13 @@ class QVBoxLayout;
 // Pieces the organ dialogs are laid out with.
 namespace atelion {
 
-class OrganDialog;
-
 // A text field of at most `maxChars` characters.
 QLineEdit *textField(const char *name, int maxChars);
 // Columns of group boxes side by side; each column's boxes stacked from the top.
 void addColumns(QBoxLayout *layout,
                 std::initializer_list<std::initializer_list<QWidget *>> columns);
 // "确定(&Y)" and "取消(&N)" at the bottom right, wired to accept and reject.
-void addOkCancel(OrganDialog *dialog, QBoxLayout *layout);
+void addOkCancel(QDialog *dialog, QBoxLayout *layout);
 // The tab order of the dialog as its layouts read: columns left to right, each from the top,
 // tab pages in order (controls made before they were placed would otherwise come first).
 void tabInLayoutOrder(QWidget *dialog);

@@ -6,6 +6,7 @@
 #include "ui/edit_dialog.h"
 
 #include <functional>
+#include <QStringList>
 
 // What every organ property dialog shares: it loads one slot of one page when shown, checks
 // on OK (validate) and writes the slot back (store). The dispatcher opens the store scope.
@@ -29,6 +30,7 @@ struct OrganDialogContext
     const DeviceLists *lists = nullptr; // the current protocol's devices of both links
     Size canvas;                        // DisplayWidth, DisplayHeight of the page editor
     const PictureAccess *pictures = nullptr;
+    const QStringList *jumpList = nullptr; // the main window's page targets (function key)
 };
 
 class OrganDialog : public EditDialog

@@ -1,9 +1,12 @@
 #include "organs/ui/organ_dialogs.h"
 
 #include "model/project_editor.h"
+#include "organs/ui/ascii_chinese_dialog.h"
 #include "organs/ui/bar_dialog.h"
 #include "organs/ui/bit_switch_dialog.h"
 #include "organs/ui/date_dialog.h"
+#include "organs/ui/dynamic_text_dialog.h"
+#include "organs/ui/function_key_dialog.h"
 #include "organs/ui/lamp_dialog.h"
 #include "organs/ui/picture_dialog.h"
 #include "organs/ui/register_dialog.h"
@@ -42,6 +45,10 @@ constexpr Maker kMakers[] = {
     {DialogFamily::DateTime, "GroupBoxDate", make<TGroupBoxDate>},
     {DialogFamily::Shape, "GroupDrawPicture", make<TGroupDrawPicture>},
     {DialogFamily::Picture, "GroupBoxBmp", make<TGroupBoxBmp>},
+    // Dynamic text, function key, ASCII/Chinese.
+    {DialogFamily::DynamicText, "GroupBoxDText", make<TGroupBoxDText>},
+    {DialogFamily::FunctionKey, "GroupBoxFunKey", make<TGroupBoxFunKey>},
+    {DialogFamily::AsciiChinese, "GroupChangingLetter", make<TGroupChangingLetter>},
 };
 
 } // namespace
@@ -118,7 +125,8 @@ bool OrganDialogs::editOrgan(QWidget * /*parent*/, int page, int slot)
     if (!d) {
         return false;
     }
-    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas(), &m_pictures};
+    const OrganDialogContext context{&m_project.store(), &m_lists, m_canvas(), &m_pictures,
+                                     &m_jumpList};
     d->load(context, page, slot);
     place(family, d);
     if (runDialog(*d) != QDialog::Accepted) {

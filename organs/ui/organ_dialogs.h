@@ -39,6 +39,9 @@ public:
     OrganDialog *dialog(DialogFamily family);
     // The window names of the dialogs (their objectNames).
     static QStringList windowNames();
+    // The page targets the function key offers, as the main window's page list last built them.
+    void setJumpList(const QStringList &list) { m_jumpList = list; }
+    const QStringList &jumpList() const { return m_jumpList; }
 
 private:
     void place(DialogFamily family, OrganDialog *dialog);
@@ -51,6 +54,7 @@ private:
     QWidget *m_parent = nullptr;            // owns the dialogs; without one they are deleted here
     std::function<void()> m_made;
     PictureAccess m_pictures;
+    QStringList m_jumpList;
 };
 
 } // namespace atelion

@@ -55,24 +55,6 @@ TEST_F(MainWindowTest, newProjectOpensPageOneAndNamesTheWindow)
     EXPECT_TRUE(messages.empty());
 }
 
-// Commands whose windows belong to later work say so and change nothing.
-TEST_F(MainWindowTest, laterCommandsReportThatTheyAreNotAvailable)
-{
-    window->files().FileNew();
-    // The page attributes dialog comes with the second part of the organ dialogs.
-    for (const char *name : {"PageAttrItem"}) {
-        SCOPED_TRACE(name);
-        QAction *a = window->action(name);
-        ASSERT_NE(a, nullptr);
-        window->setStatusText(0, QString());
-        a->trigger();
-        EXPECT_TRUE(window->statusText(0).endsWith(QStringLiteral(": 此功能尚未提供")))
-            << window->statusText(0).toStdString();
-    }
-    EXPECT_EQ(window->editors().size(), 1);
-    EXPECT_TRUE(messages.empty());
-}
-
 TEST_F(MainWindowTest, fixedTreeNodesRunTheirCommands)
 {
     window->files().FileNew();

@@ -2,6 +2,7 @@
 
 #include "app/new_page_dialog.h"
 #include "editor/structure_page.h"
+#include "organs/page_jumps.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ TEST_F(PageCommandsTest, pageListAndJumpListOfPagesOneThreeAndLast)
     window->pages().PageCountRefresh();
 
     const QStringList &jump = window->pages().jumpList();
-    ASSERT_EQ(jump.size(), kJumpListSize);
+    ASSERT_EQ(jump.size(), kJumpTargetCount);
     EXPECT_EQ(jump[0], QStringLiteral("当前页"));
     EXPECT_EQ(jump[1], QStringLiteral("1: Window1"));
     EXPECT_EQ(jump[2], QStringLiteral("2: ÷÷÷÷÷÷"));

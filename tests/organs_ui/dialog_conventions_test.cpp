@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 
 namespace atelion::test {
 namespace {
@@ -20,7 +21,9 @@ constexpr int kBuiltTypes[] = {organ::Text, organ::Register, organ::Lamp, organ:
                                organ::Trend, organ::Bar,
                                // date and time, the shapes, the picture
                                organ::Date, organ::Time, organ::Rectangle, organ::Scale,
-                               organ::Ellipse, organ::Line, organ::Picture};
+                               organ::Ellipse, organ::Line, organ::Picture,
+                               // dynamic text, function key, ASCII/Chinese
+                               organ::DynamicText, organ::FunctionKey, organ::AsciiChinese};
 
 // Changes every control a user can change: each spin to another value in its range, each list
 // to another entry, each box and button the other way, each text and colour.
@@ -50,6 +53,15 @@ void changeEverything(QWidget *d)
     }
     for (ColorSwatch *w : d->findChildren<ColorSwatch *>()) {
         w->setColour(w->colour() ^ 0x0F0F0F);
+    }
+    for (QTableWidget *t : d->findChildren<QTableWidget *>()) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (QTableWidgetItem *item = t->item(r, c)) {
+                    item->setText(QStringLiteral("9%1").arg(r));
+                }
+            }
+        }
     }
 }
 
@@ -106,22 +118,17 @@ TEST_F(DialogConventions, okStoresInOneUndoStepOfTheProjectEditor)
     project.removeObserver(&observer);
 }
 
-TEST_F(DialogConventions, familiesNotBuiltYetOpenNothingAndStoreNothing)
+TEST_F(DialogConventions, aFreeSlotOpensNothing)
 {
-    for (int type : {organ::DynamicText, organ::FunctionKey, organ::AsciiChinese}) {
-        SCOPED_TRACE(type);
-        const int slot = place(type);
-        const auto before = pageBytes();
-        bool shown = false;
-        uiHooks().runDialog = [&](QDialog &) {
-            shown = true;
-            return int(QDialog::Accepted);
-        };
-        EXPECT_FALSE(dialogs->editOrgan(nullptr, kPage, slot));
-        EXPECT_FALSE(shown);
-        EXPECT_EQ(pageBytes(), before);
-    }
-    EXPECT_FALSE(dialogs->editOrgan(nullptr, kPage, 199)); // a free slot
+    bool shown = false;
+    uiHooks().runDialog = [&](QDialog &) {
+        shown = true;
+        return int(QDialog::Accepted);
+    };
+    const auto before = pageBytes();
+    EXPECT_FALSE(dialogs->editOrgan(nullptr, kPage, 199));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(pageBytes(), before);
 }
 
 TEST_F(DialogConventions, eachFamilyKeepsOneDialog)

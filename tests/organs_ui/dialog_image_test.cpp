@@ -6,6 +6,8 @@
 #include "organs/ui/address_edit.h"
 #include "tests/compiler/image_test_support.h"
 
+#include <QTableWidget>
+
 namespace atelion::test {
 namespace {
 
@@ -230,6 +232,71 @@ TEST_F(DialogToImage, picture)
             edit->takeText();
         });
     EXPECT_EQ(bytes, (Bytes{0x06, 0, 0, 0, 0, 0x10, 0, 0x10, 0, 0x03, 0x07, 0x00, 0x92, 0x06}));
+}
+
+TEST_F(DialogToImage, dynamicText)
+{
+    // As the encoder's dynamic text case, with the states written by the dialog: each entry
+    // carries its value, list two's values are not sent, and entry permitted keeps device 0.
+    const Bytes bytes =
+        throughDialog(10, {.type = 7, .slot = 135, .operand = 1, .format = 0x1100}, [](QWidget *d) {
+            setPlace(d, 0, 0, 132, 32);
+            spinOf(d, "RegisterSpin")->setValue(40);
+            checkOf(d, "EntryCheck")->setChecked(true);
+            checkOf(d, "PasswordCheck")->setChecked(true);
+            spinOf(d, "StateCountSpin")->setValue(3);
+            const auto cell = [d](const char *grid, int row, int column, const char *text) {
+                control<QTableWidget>(d, grid)
+                    ->item(row, column)
+                    ->setText(QString::fromLatin1(text));
+            };
+            cell("StateGrid1", 0, 1, "16");
+            cell("StateGrid1", 0, 2, "Run");
+            cell("StateGrid1", 1, 2, "Go");
+            cell("StateGrid1", 2, 1, "165");
+            cell("StateGrid2", 0, 2, "Stop");
+            cell("StateGrid2", 1, 2, "Go!");
+        });
+    EXPECT_EQ(bytes, (Bytes{0x07, 0,   0,    0,    0,    0x84, 0,    0x20, 0,    0x00, 0x11, 0,
+                            0,    0,   0,    0x28, 0x00, 0x09, 0x88, 0x03, 0x03, 0x10, 0x03, 'R',
+                            'u',  'n', 0x01, 0x02, 'G',  'o',  0xA5, 0x00, 0x00, 0x04, 'S',  't',
+                            'o',  'p', 0x01, 0x03, 'G',  'o',  '!',  0x02, 0x00}));
+}
+
+TEST_F(DialogToImage, functionKey)
+{
+    // Encoder case "function key", with texts: flags, jump target and function in one byte each.
+    QStringList targets;
+    for (int i = 0; i < 256; ++i) {
+        targets << QString::number(i);
+    }
+    dialogs->setJumpList(targets);
+    const Bytes bytes = throughDialog(10, {.type = 8, .slot = 6}, [](QWidget *d) {
+        setPlace(d, 0, 0, 80, 32);
+        editOf(d, "Text1Edit")->setText(QStringLiteral("Go"));
+        editOf(d, "Text2Edit")->setText(QStringLiteral("Up"));
+        checkOf(d, "PasswordCheck")->setChecked(true);
+        radioOf(d, "PageJumpRadio")->click();
+        listOf(d, "JumpList")->setCurrentIndex(12);
+        listOf(d, "FunctionList")->setCurrentIndex(3);
+        listOf(d, "BorderList")->setCurrentIndex(1);
+        listOf(d, "FontList")->setCurrentIndex(1);
+    });
+    EXPECT_EQ(bytes, (Bytes{0x08, 0, 0,    0,    0,    0x50, 0,    0x20, 0,   0x00, 0x11, 0,  0,
+                            0,    0, 0x06, 0x0C, 0x03, 0x07, 0x02, 'G',  'o', 0x02, 'U',  'p'}));
+}
+
+TEST_F(DialogToImage, asciiChinese)
+{
+    const Bytes bytes = throughDialog(10, {.type = 9, .slot = 7}, [](QWidget *d) {
+        setPlace(d, 0, 0, 132, 32);
+        listOf(d, "DeviceList")->setCurrentIndex(1);
+        spinOf(d, "RegisterSpin")->setValue(100);
+        spinOf(d, "LengthSpin")->setValue(20);
+        listOf(d, "FontList")->setCurrentIndex(2);
+    });
+    EXPECT_EQ(bytes, (Bytes{0x09, 0, 0, 0, 0, 0x84, 0,    0x20, 0,    0x00,
+                            0x02, 0, 0, 0, 0, 0x64, 0x00, 0x14, 0x01, 0x08}));
 }
 
 } // namespace

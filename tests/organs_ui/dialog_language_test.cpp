@@ -18,7 +18,8 @@ namespace {
 
 const std::set<QString> kWindows = {"GroupBoxText",   "GroupBoxRegister", "GroupBoxLamp",
                                     "GroupBoxFunBut", "GroupBoxCurrent",  "GroupBoxVirgate",
-                                    "GroupBoxDate",   "GroupDrawPicture", "GroupBoxBmp"};
+                                    "GroupBoxDate",   "GroupDrawPicture", "GroupBoxBmp",
+                                    "GroupBoxDText",  "GroupBoxFunKey",   "GroupChangingLetter"};
 // Texts composed at run time (device names, language-dependent captions) or the same in both
 // languages.
 const std::set<QString> kComposed = {
@@ -63,7 +64,9 @@ std::map<std::string, QString> dialogTexts(OrganDialogs &dialogs)
     std::map<std::string, QString> texts;
     for (DialogFamily f : {DialogFamily::Text, DialogFamily::Register, DialogFamily::Lamp,
                            DialogFamily::BitSwitch, DialogFamily::Trend, DialogFamily::Bar,
-                           DialogFamily::DateTime, DialogFamily::Shape, DialogFamily::Picture}) {
+                           DialogFamily::DateTime, DialogFamily::Shape, DialogFamily::Picture,
+                           DialogFamily::DynamicText, DialogFamily::FunctionKey,
+                           DialogFamily::AsciiChinese}) {
         QWidget *d = dialogs.dialog(f);
         const QString window = d->objectName();
         const auto add = [&](const QString &key, const QString &text) {

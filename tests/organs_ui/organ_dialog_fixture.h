@@ -145,7 +145,10 @@ protected:
     {
         return dialogs->dialog(organRow(store->organType(kPage, slot)).dialog);
     }
-    OrganDialogContext context() const { return {store.get(), &lists, canvas, &pictures}; }
+    OrganDialogContext context() const
+    {
+        return {store.get(), &lists, canvas, &pictures, &dialogs->jumpList()};
+    }
     OrganDialog *load(int slot)
     {
         OrganDialog *d = dialogOf(slot);
