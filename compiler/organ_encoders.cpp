@@ -3,6 +3,7 @@
 #include "compiler/date_time_expansion.h"
 #include "compiler/device_image.h"
 #include "compiler/dynamic_text_encoder.h"
+#include "compiler/organ_record_layouts.h"
 #include "organs/organ_catalogue.h"
 
 #include <algorithm>
@@ -12,188 +13,13 @@
 namespace atelion {
 namespace {
 
-// Sources of the packed-word terms.
-enum class Src : std::uint8_t {
-    Address,
-    Operand,
-    OptionA,
-    OptionB,
-    OptionC,
-    OptionD,
-    ValueA,
-    ParamA,
-    ParamB,
-    Format,
-    Flags,
-    SlotId,
-    BitAddress,
-    IsRectangle,      // 1 for type 20, 0 for type 26
-    TrendSamples,     // OrganFormat pulled into the trend dialog's range 2..63
-    TrendMarkFormat,  // OrganOptionD pulled into 0..2
-};
-
-// One term of a packed word: ((source >> shift) & mask) x factor, summed modulo 2^32.
-struct Term
-{
-    Src src;
-    std::uint8_t shift;
-    std::uint32_t mask;
-    std::uint32_t factor;
-};
-constexpr std::uint32_t All = 0xFFFFFFFF;
-
-enum class Kind : std::uint8_t {
-    TypeCode,
-    Geometry,
-    Format,
-    BackColour,
-    FrontColour,
-    Address,
-    ValueA,
-    ValueB,
-    ValueBTruncated,
-    ParamA,
-    Flags,
-    SlotId,
-    OperandByte,
-    FlagsLowByte,
-    ValueBLowByte,
-    ParamBLowByte,
-    FlagsDevice, // (OrganFlags >> 8) & 0x0F
-    FormatLowByte,
-    LineEnds,
-    Text1,
-    Text2,
-    ShortText1,
-    Packed,
-};
-
-struct Field
-{
-    Kind kind;
-    std::span<const Term> terms{};
-    const char *defaultText = nullptr; // GBK; replaces an empty text
-};
-
-// GBK texts of the defaults.
-constexpr const char *kZhong = "\xD6\xD0"; // 中
-constexpr const char *kJian = "\xBC\xFC";  // 键
-
-constexpr Term kRegisterPacked[] = {
-    {Src::Operand, 0, 0x0F, 1},
-    {Src::OptionA, 0, All, 0x2},
-    {Src::OptionC, 0, All, 0x4},
-    {Src::OptionB, 0, All, 0x8},
-    {Src::ParamA, 8, All, 0x10},
-    {Src::ParamA, 0, 0x0F, 0x100},
-    {Src::OptionD, 4, All, 0x1000},
-    {Src::OptionD, 0, 0x0F, 0x4000},
-    {Src::Flags, 0, 1, 0x8000},
-    {Src::ParamB, 0, All, 0x10000},
-    {Src::Operand, 7, All, 0x20000000},
-    {Src::Operand, 4, All, 0x40000000},
-    {Src::Flags, 0, 2, 0x40000000},
-};
-constexpr Term kLampPacked[] = {
-    {Src::BitAddress, 0, All, 1},
-    {Src::Operand, 0, 0x0F, 0x10000},
-    {Src::Operand, 7, All, 0x100000},
-    {Src::Operand, 4, 7, 0x200000},
-    {Src::OptionB, 0, All, 0x800000},
-    {Src::OptionD, 0, All, 0x1000000},
-};
-constexpr Term kTrendPacked[] = {
-    {Src::Operand, 0, All, 1},
-    {Src::ParamA, 8, All, 0x2},
-    {Src::ParamA, 0, 0x1F, 0x40},
-    {Src::TrendSamples, 0, All, 0x800},
-    {Src::OptionC, 0, All, 0x20000},
-    {Src::OptionA, 0, All, 0x40000},
-    {Src::ParamB, 0, All, 0x80000},
-    {Src::TrendMarkFormat, 0, All, 0x200000},
-    {Src::SlotId, 0, All, 0x1000000},
-};
-constexpr Term kBarPacked[] = {
-    {Src::Address, 0, All, 1},
-    {Src::Operand, 0, All, 0x10000},
-    {Src::OptionA, 0, All, 0x20000},
-    {Src::OptionC, 0, All, 0x40000},
-    {Src::Format, 8, All, 0x80000},
-    {Src::SlotId, 0, All, 0x1000000},
-};
-constexpr Term kPicturePacked[] = {
-    {Src::BitAddress, 0, All, 1},
-    {Src::Operand, 0, 0x0F, 0x10000},
-    {Src::Operand, 7, All, 0x100000},
-    {Src::Operand, 4, 7, 0x200000},
-    {Src::OptionB, 0, All, 0x800000},
-    {Src::SlotId, 0, All, 0x1000000},
-};
-constexpr Term kShapePacked[] = {
-    {Src::OptionA, 0, All, 1},
-    {Src::OptionB, 0, All, 0x2},
-    {Src::OptionC, 0, All, 0x4},
-    {Src::Flags, 0, All, 0x8},
-    {Src::ValueA, 0, All, 0x10},
-    {Src::SlotId, 0, All, 0x100000},
-    {Src::IsRectangle, 0, All, 0x10000000},
-    {Src::ParamB, 0, All, 0x20000000},
-};
-constexpr Term kScalePacked[] = {
-    {Src::ParamA, 0, All, 1},
-    {Src::Address, 0, All, 0x10},
-    {Src::Operand, 0, All, 0x1000},
-    {Src::Flags, 0, All, 0x100000},
-    {Src::SlotId, 0, All, 0x200000},
-};
-constexpr Term kBitSwitchPacked[] = {
-    {Src::BitAddress, 0, All, 1},
-    {Src::Operand, 0, 0x0F, 0x10000},
-    {Src::ParamB, 0, All, 0x100000},
-    {Src::OptionB, 0, All, 0x400000},
-    {Src::ParamA, 0, All, 0x800000},
-    {Src::Operand, 7, All, 0x10000000},
-    {Src::Operand, 4, All, 0x20000000},
-    {Src::OptionA, 0, All, 0x80000000},
-};
-
-using K = Kind;
-constexpr Field kText[] = {{K::TypeCode}, {K::Geometry}, {K::Format}, {K::BackColour},
-                           {K::FrontColour}, {K::Text1, {}, kZhong}, {K::Text2, {}, "EN"}};
-constexpr Field kRegister[] = {{K::TypeCode}, {K::Geometry}, {K::Format}, {K::BackColour},
-                               {K::FrontColour}, {K::Address}, {K::Packed, kRegisterPacked},
-                               {K::ValueA}, {K::ValueB}, {K::SlotId}};
-constexpr Field kLamp[] = {{K::TypeCode}, {K::Geometry}, {K::BackColour}, {K::FrontColour},
-                           {K::Packed, kLampPacked}, {K::SlotId}, {K::Text1}, {K::Text2}};
-constexpr Field kTrend[] = {{K::TypeCode}, {K::Geometry}, {K::BackColour}, {K::FrontColour},
-                            {K::Address}, {K::Packed, kTrendPacked}, {K::ValueA}, {K::ValueB},
-                            {K::Flags}};
-constexpr Field kBar[] = {{K::TypeCode}, {K::Geometry}, {K::BackColour}, {K::FrontColour},
-                          {K::Packed, kBarPacked}, {K::ValueA}, {K::ValueB}, {K::ParamA},
-                          {K::Flags}};
-constexpr Field kPicture[] = {{K::TypeCode}, {K::Geometry}, {K::ParamBLowByte},
-                              {K::Packed, kPicturePacked}};
-constexpr Field kFunctionKey[] = {{K::TypeCode}, {K::Geometry}, {K::Format}, {K::BackColour},
-                                  {K::FrontColour}, {K::FlagsLowByte}, {K::ValueBLowByte},
-                                  {K::ParamBLowByte}, {K::SlotId}, {K::Text1, {}, kJian},
-                                  {K::Text2, {}, "K"}};
-constexpr Field kAsciiChinese[] = {{K::TypeCode}, {K::Geometry}, {K::Format}, {K::BackColour},
-                                   {K::FrontColour}, {K::Address}, {K::OperandByte},
-                                   {K::FlagsDevice}, {K::SlotId}};
-constexpr Field kShape[] = {{K::TypeCode}, {K::Geometry}, {K::FrontColour},
-                            {K::Packed, kShapePacked}, {K::ValueBTruncated}, {K::Address}};
-constexpr Field kScale[] = {{K::TypeCode}, {K::Geometry}, {K::FrontColour},
-                            {K::Packed, kScalePacked}};
-constexpr Field kLine[] = {{K::TypeCode}, {K::LineEnds}, {K::FormatLowByte}, {K::FrontColour}};
-constexpr Field kBitSwitch[] = {{K::TypeCode}, {K::Geometry}, {K::Format}, {K::BackColour},
-                                {K::FrontColour}, {K::Text1, {}, "F"}, {K::ShortText1, {}, "K"},
-                                {K::Packed, kBitSwitchPacked}, {K::SlotId}};
+using namespace organ_record;
 
 constexpr std::uint32_t kTrendSamplesMin = 2;
 constexpr std::uint32_t kTrendSamplesMax = 63;
 constexpr std::uint32_t kTrendMarkFormatMax = 2;
 
-// The tables above are turned into straight-line code per type at compile time: every field and
+// The record layouts are turned into straight-line code per type at compile time: every field and
 // every packed term below is a constant of its template, so an organ's record costs a few loads
 // and stores instead of a walk through the table.
 
@@ -247,47 +73,6 @@ template <const auto &fields, std::size_t I, std::size_t... J>
 std::uint32_t packed(const OrganContext &c, int type, std::index_sequence<J...>)
 {
     return (std::uint32_t{0} + ... + term<fields[I].terms[J]>(c, type)); // wraps modulo 2^32
-}
-
-constexpr bool isText(Kind k)
-{
-    return k == K::Text1 || k == K::Text2 || k == K::ShortText1;
-}
-
-// Bytes of a field other than a text.
-constexpr std::size_t fixedSize(Kind k)
-{
-    switch (k) {
-    case K::TypeCode:
-    case K::SlotId:
-    case K::OperandByte:
-    case K::FlagsLowByte:
-    case K::ValueBLowByte:
-    case K::ParamBLowByte:
-    case K::FlagsDevice:
-    case K::FormatLowByte:
-        return 1;
-    case K::Format:
-    case K::BackColour:
-    case K::FrontColour:
-    case K::Address:
-    case K::ValueBTruncated:
-    case K::ParamA:
-    case K::Flags:
-        return 2;
-    case K::ValueA:
-    case K::ValueB:
-    case K::Packed:
-        return 4;
-    case K::Geometry:
-    case K::LineEnds:
-        return 8;
-    case K::Text1:
-    case K::Text2:
-    case K::ShortText1:
-        return 0;
-    }
-    return 0;
 }
 
 template <const auto &fields, std::size_t I> constexpr TextColumn textColumn()

@@ -13,17 +13,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kRegisterOffsetProtocols[] = {1, 2, 4};
-
-bool usesRegisterOffset(int protocol)
-{
-    for (const int p : kRegisterOffsetProtocols) {
-        if (p == protocol) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::uint32_t pageNumber(const std::uint8_t *record, int page)
 {
     const std::string_view text = textEntry(record, col::PageAttr, attr::Number);
@@ -109,6 +98,16 @@ private:
 };
 
 } // namespace
+
+bool usesRegisterOffset(int protocol)
+{
+    for (const int p : kRegisterOffsetProtocols) {
+        if (p == protocol) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void writePageBlock(ImageWriter &out, PageStore &store, int page, int nextPage)
 {

@@ -12,6 +12,9 @@ namespace atelion {
 // meanwhile, so that they are in the cache when its turn comes.
 void writePageBlock(ImageWriter &out, PageStore &store, int page, int nextPage = 0);
 
+// Whether the Link 1 protocol keeps the page's register offset in the last two key-jump bytes.
+bool usesRegisterOffset(int protocol);
+
 // At most the bytes of a page's block, so that an image can be given its room at once.
 std::size_t pageBlockBound(const PageStore &store, int page);
 

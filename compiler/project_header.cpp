@@ -26,6 +26,7 @@ struct HeaderField
     std::size_t offset;
     Width width;
     Value value;
+    const char *name;
 };
 
 template <auto S>
@@ -69,66 +70,66 @@ using namespace settings;
 using W = Width;
 
 constexpr HeaderField kHeader[] = {
-    {4, W::ByteThenZero, model},
-    {6, W::ByteThenZero, setting<PanelLanguage>},
-    {8, W::ByteThenZero, setting<Link1Id>},
-    {10, W::ByteThenZero, setting<Link1Baud>},
-    {12, W::ByteThenZero, setting<Link1Timeout>},
-    {14, W::ByteThenZero, setting<Link1Parity>},
-    {16, W::ByteThenZero, plus<Link1DataBits, 6>},
-    {18, W::ByteThenZero, plus<Link1StopBits, 1>},
-    {20, W::ByteThenZero, protocol},
-    {22, W::ByteThenZero, setting<InitialPage>},
-    {24, W::ByteThenZero, setting<ScreenSaver>},
-    {26, W::ByteThenZero, setting<HeaderReserved>},
-    {28, W::ByteThenZero, setting<Link1FailAlarm>},
-    {30, W::Word, colour<FocusColour>},
-    {32, W::ByteThenZero, setting<PageFromPlc>},
-    {34, W::ByteThenZero, setting<PageToPlc>},
-    {36, W::ByteThenZero, setting<PasswordPage>},
-    {38, W::Byte, fixed0F},
-    {39, W::Byte, setting<DigitKeysRemoved>},
-    {40, W::Word, password},
-    {42, W::Word, setting<PageRequestRegister>},
-    {44, W::Word, setting<CurrentPageRegister>},
-    {46, W::Word, setting<KeyRegister>},
-    {48, W::Word, setting<LedRegister>},
-    {50, W::Word, setting<FastWriteStart>},
-    {52, W::Word, setting<FastWriteLength>},
-    {54, W::Word, setting<FastReadStart>},
-    {56, W::Word, setting<FastReadLength>},
-    {58, W::ByteThenZero, setting<Link1Port>},
-    {60, W::ByteThenZero, setting<FastReadDevice>},
-    {62, W::ByteThenZero, setting<Link2Id>},
-    {64, W::ByteThenZero, setting<Link2Baud>},
-    {66, W::ByteThenZero, setting<Link2Timeout>},
-    {68, W::ByteThenZero, setting<Link2Parity>},
-    {70, W::ByteThenZero, plus<Link2DataBits, 6>},
-    {72, W::ByteThenZero, plus<Link2StopBits, 1>},
-    {74, W::ByteThenZero, setting<IdMode>},
-    {76, W::ByteThenZero, setting<RegistersPerId>},
-    {78, W::ByteThenZero, setting<AlarmKind>},
-    {80, W::Word, setting<AlarmStart>},
-    {82, W::ByteThenZero, alarmCount},
-    {84, W::ByteThenZero, setting<AlarmCapacity>},
-    {86, W::ByteThenZero, setting<CanBaud>},
-    {88, W::ByteThenZero, setting<CanFrameFormat>},
-    {90, W::ByteThenZero, setting<CanFrameType>},
-    {92, W::ByteThenZero, setting<CanNodeId>},
-    {94, W::Byte, setting<CanNodeStart>},
-    {95, W::Byte, setting<CanFunction>},
-    {96, W::Word, setting<CanTpdoInhibit>},
-    {98, W::Word, setting<ShareOwnId>},
-    {100, W::Word, setting<ShareCode3>},
-    {102, W::Word, setting<ShareCode4>},
-    {104, W::Word, setting<ShareCode5>},
-    {106, W::Word, setting<SlaveOwnId>},
-    {108, W::Word, setting<SlaveCode6>},
-    {110, W::ByteThenZero, setting<AnalogInKind>},
-    {112, W::Byte, setting<AnalogOutKind>},
-    {113, W::Byte, extensions},
-    {114, W::Word, setting<AnalogInRegister>},
-    {116, W::Word, setting<AnalogOutRegister>},
+    {4, W::ByteThenZero, model, "PanelModel"},
+    {6, W::ByteThenZero, setting<PanelLanguage>, "PanelLanguage"},
+    {8, W::ByteThenZero, setting<Link1Id>, "Link1Id"},
+    {10, W::ByteThenZero, setting<Link1Baud>, "Link1Baud"},
+    {12, W::ByteThenZero, setting<Link1Timeout>, "Link1Timeout"},
+    {14, W::ByteThenZero, setting<Link1Parity>, "Link1Parity"},
+    {16, W::ByteThenZero, plus<Link1DataBits, 6>, "Link1DataBits"},
+    {18, W::ByteThenZero, plus<Link1StopBits, 1>, "Link1StopBits"},
+    {20, W::ByteThenZero, protocol, "Link1Protocol"},
+    {22, W::ByteThenZero, setting<InitialPage>, "InitialPage"},
+    {24, W::ByteThenZero, setting<ScreenSaver>, "ScreenSaver"},
+    {26, W::ByteThenZero, setting<HeaderReserved>, "HeaderReserved"},
+    {28, W::ByteThenZero, setting<Link1FailAlarm>, "Link1FailAlarm"},
+    {30, W::Word, colour<FocusColour>, "FocusColour"},
+    {32, W::ByteThenZero, setting<PageFromPlc>, "PageFromPlc"},
+    {34, W::ByteThenZero, setting<PageToPlc>, "PageToPlc"},
+    {36, W::ByteThenZero, setting<PasswordPage>, "PasswordPage"},
+    {38, W::Byte, fixed0F, "HeaderConstant"},
+    {39, W::Byte, setting<DigitKeysRemoved>, "DigitKeysRemoved"},
+    {40, W::Word, password, "SuperPassword"},
+    {42, W::Word, setting<PageRequestRegister>, "PageRequestRegister"},
+    {44, W::Word, setting<CurrentPageRegister>, "CurrentPageRegister"},
+    {46, W::Word, setting<KeyRegister>, "KeyRegister"},
+    {48, W::Word, setting<LedRegister>, "LedRegister"},
+    {50, W::Word, setting<FastWriteStart>, "FastWriteStart"},
+    {52, W::Word, setting<FastWriteLength>, "FastWriteLength"},
+    {54, W::Word, setting<FastReadStart>, "FastReadStart"},
+    {56, W::Word, setting<FastReadLength>, "FastReadLength"},
+    {58, W::ByteThenZero, setting<Link1Port>, "Link1Port"},
+    {60, W::ByteThenZero, setting<FastReadDevice>, "FastReadDevice"},
+    {62, W::ByteThenZero, setting<Link2Id>, "Link2Id"},
+    {64, W::ByteThenZero, setting<Link2Baud>, "Link2Baud"},
+    {66, W::ByteThenZero, setting<Link2Timeout>, "Link2Timeout"},
+    {68, W::ByteThenZero, setting<Link2Parity>, "Link2Parity"},
+    {70, W::ByteThenZero, plus<Link2DataBits, 6>, "Link2DataBits"},
+    {72, W::ByteThenZero, plus<Link2StopBits, 1>, "Link2StopBits"},
+    {74, W::ByteThenZero, setting<IdMode>, "IdMode"},
+    {76, W::ByteThenZero, setting<RegistersPerId>, "RegistersPerId"},
+    {78, W::ByteThenZero, setting<AlarmKind>, "AlarmKind"},
+    {80, W::Word, setting<AlarmStart>, "AlarmStart"},
+    {82, W::ByteThenZero, alarmCount, "AlarmCount"},
+    {84, W::ByteThenZero, setting<AlarmCapacity>, "AlarmCapacity"},
+    {86, W::ByteThenZero, setting<CanBaud>, "CanBaud"},
+    {88, W::ByteThenZero, setting<CanFrameFormat>, "CanFrameFormat"},
+    {90, W::ByteThenZero, setting<CanFrameType>, "CanFrameType"},
+    {92, W::ByteThenZero, setting<CanNodeId>, "CanNodeId"},
+    {94, W::Byte, setting<CanNodeStart>, "CanNodeStart"},
+    {95, W::Byte, setting<CanFunction>, "CanFunction"},
+    {96, W::Word, setting<CanTpdoInhibit>, "CanTpdoInhibit"},
+    {98, W::Word, setting<ShareOwnId>, "ShareOwnId"},
+    {100, W::Word, setting<ShareCode3>, "ShareCode3"},
+    {102, W::Word, setting<ShareCode4>, "ShareCode4"},
+    {104, W::Word, setting<ShareCode5>, "ShareCode5"},
+    {106, W::Word, setting<SlaveOwnId>, "SlaveOwnId"},
+    {108, W::Word, setting<SlaveCode6>, "SlaveCode6"},
+    {110, W::ByteThenZero, setting<AnalogInKind>, "AnalogInKind"},
+    {112, W::Byte, setting<AnalogOutKind>, "AnalogOutKind"},
+    {113, W::Byte, extensions, "Extensions"},
+    {114, W::Word, setting<AnalogInRegister>, "AnalogInRegister"},
+    {116, W::Word, setting<AnalogOutRegister>, "AnalogOutRegister"},
 };
 
 // The fields tile offsets 4..117 without gap or overlap.
@@ -146,6 +147,15 @@ constexpr bool tilesHeader()
 static_assert(tilesHeader());
 
 } // namespace
+
+std::vector<HeaderFieldLayout> projectHeaderLayout()
+{
+    std::vector<HeaderFieldLayout> fields;
+    for (const HeaderField &f : kHeader) {
+        fields.push_back({f.offset, sizeOf(f.width), f.name});
+    }
+    return fields;
+}
 
 int imageAlarmCount(const PageStore &store)
 {
