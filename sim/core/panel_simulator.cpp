@@ -32,6 +32,14 @@ constexpr int kKeysPerRegister = 16;
 
 const std::deque<double> kNoSamples;
 
+// The panel's own clock registers, read by the date and time organs' registers.
+constexpr std::uint32_t kSecondRegister = 5010;
+constexpr std::uint32_t kMinuteRegister = 5011;
+constexpr std::uint32_t kHourRegister = 5012;
+constexpr std::uint32_t kDayRegister = 5013;
+constexpr std::uint32_t kMonthRegister = 5015;
+constexpr std::uint32_t kYearRegister = 5016;
+
 Message noSuchPage(int number)
 {
     return {"画面 " + std::to_string(number) + " 不存在 ！",
@@ -49,6 +57,7 @@ PanelSimulator::PanelSimulator(PageStore &store, std::vector<MacroInstruction> m
 {
     m_language = get(store, settings::PanelLanguage) == 1 ? Language::English : Language::Chinese;
     const auto initial = pageByNumber(static_cast<int>(get(store, settings::InitialPage)));
+    writeClock();
     if (initial) {
         enterPage(*initial);
     } else if (const auto lowest = store.lowestUsedPage()) {
@@ -88,8 +97,23 @@ void PanelSimulator::enterPage(int record)
     }
 }
 
+void PanelSimulator::writeClock()
+{
+    const std::time_t now = m_clock();
+    std::tm t{};
+    localtime_r(&now, &t);
+    const auto put = [&](std::uint32_t reg, int v) { m_memory.setWord(kMacroDevice, reg, static_cast<std::uint16_t>(v)); };
+    put(kSecondRegister, t.tm_sec);
+    put(kMinuteRegister, t.tm_min);
+    put(kHourRegister, t.tm_hour);
+    put(kDayRegister, t.tm_mday);
+    put(kMonthRegister, t.tm_mon + 1);
+    put(kYearRegister, t.tm_year + 1900);
+}
+
 MacroRun PanelSimulator::tick()
 {
+    writeClock();
     const MacroRun run = runMacro(m_macro, m_memory);
     m_elapsedMs += kTickMs;
     followPageRegisters();

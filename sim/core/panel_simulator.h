@@ -54,7 +54,8 @@ public:
     // Shows the page numbered `number`; a message when there is none.
     std::optional<Message> showPage(int number);
 
-    // One clock period: the macro, the page-change and page-report registers, alarms, trends.
+    // One clock period: the clock registers, the macro, the page-change and page-report
+    // registers, alarms, trends.
     MacroRun tick();
     long long elapsedMs() const { return m_elapsedMs; }
 
@@ -86,6 +87,7 @@ public:
 
 private:
     void enterPage(int record);
+    void writeClock();
     // A jump-list target: 0 the page on show, 1..240 a page number, above that system pages.
     TouchResult jumpTo(int target);
     void samplePageTrends();

@@ -298,6 +298,26 @@ TEST_F(PanelFixture, TheClockRunsTheMacroEveryTick)
     EXPECT_EQ(p.elapsedMs(), 200);
 }
 
+TEST_F(PanelFixture, TheClockRegistersHoldTheLocalTime)
+{
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 13;
+    t.tm_hour = 4;
+    t.tm_min = 5;
+    t.tm_sec = 6;
+    t.tm_isdst = -1;
+    now = std::mktime(&t);
+    PanelSimulator &p = panel();
+    p.tick();
+    const std::pair<std::uint32_t, int> expected[] = {{5016, 2026}, {5015, 12}, {5013, 13},
+                                                      {5012, 4}, {5011, 5}, {5010, 6}};
+    for (const auto &[reg, value] : expected) {
+        EXPECT_EQ(p.memory().word(kMacroDevice, reg), value) << "D" << reg;
+    }
+}
+
 TEST_F(PanelFixture, AsciiTextsReadTwoCharactersARegister)
 {
     place(*store, kPageOne, Organ{.type = organ::AsciiChinese, .slot = 0, .address = 70, .operand = 5});
