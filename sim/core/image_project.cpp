@@ -179,6 +179,11 @@ void layBitSwitch(const DecodedOrgan &o, SlotWriter &w, int protocol)
     w.put(col::OrganOptionB, bits(p, 22, 1));
     w.put(col::OrganParamA, bits(p, 23, 0x1F));
     w.put(col::OrganOptionA, bits(p, 31, 1));
+    // The image has no ON look of its own: the switch shows its texts in reversed colours.
+    w.text(col::OrganText2, textOf(o, "text1"));
+    w.text(col::OrganShortText2, textOf(o, "shortText1"));
+    w.put(col::OrganValueA, w.store.get(w.page, col::OrganFrontCol, w.slot));
+    w.put(col::OrganValueB, w.store.get(w.page, col::OrganBackCol, w.slot));
 }
 
 void layTrend(const DecodedOrgan &o, SlotWriter &w)
@@ -262,7 +267,7 @@ void layShape(const DecodedOrgan &o, SlotWriter &w)
     w.put(col::OrganOptionC, bits(p, 2, 1));
     w.put(col::OrganFlags, bits(p, 3, 1));
     w.put(col::OrganValueA, bits(p, 4, 0xFFFF));
-    w.put(col::OrganParamB, bits(p, 29, 1));
+    w.put(col::OrganParamB, bits(p, 29, 3));
     w.put(col::OrganValueB, valueOf(o, "valueB"));
     w.put(col::OrganAddress, valueOf(o, "address"));
 }
@@ -296,7 +301,10 @@ void layOrgan(const DecodedOrgan &o, SlotWriter &w, int protocol)
         w.put(col::OrganOperand, valueOf(o, "operand"));
         w.put(col::OrganFlags, valueOf(o, "device") << 8);
         break;
-    case organ::BitSwitch: layBitSwitch(o, w, protocol); break;
+    case organ::BitSwitch:
+        w.text(col::OrganShortText1, textOf(o, "shortText1"));
+        layBitSwitch(o, w, protocol);
+        break;
     case organ::Rectangle:
     case organ::Ellipse:
     case organ::Scale: layShape(o, w); break;

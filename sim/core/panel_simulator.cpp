@@ -210,6 +210,25 @@ double PanelSimulator::barFill(int slot) const
     return fraction(reg(m_store.get(m_page, col::OrganAddress, slot)), zero, full);
 }
 
+bool PanelSimulator::organVisible(int slot) const
+{
+    switch (m_store.organType(m_page, slot)) {
+    case organ::Picture:
+        return m_store.get(m_page, col::OrganOptionB, slot) == 0 || bitSwitchOn(slot);
+    case organ::Rectangle:
+    case organ::Ellipse: {
+        if (m_store.get(m_page, col::OrganOptionC, slot) == 0) {
+            return true;
+        }
+        const std::uint16_t flags = m_store.get(m_page, col::OrganFlags, slot);
+        const int device = deviceCode(OrganFlagsOperand::device(flags), OrganFlagsOperand::link2(flags) ? 2 : 1);
+        return m_memory.word(device, m_store.get(m_page, col::OrganAddress, slot)) != 0;
+    }
+    default:
+        return true;
+    }
+}
+
 bool PanelSimulator::lampOn(int slot) const
 {
     const Location bit = organBit(m_store, m_page, slot, m_shape);

@@ -49,6 +49,7 @@ public:
 
     int currentPage() const { return m_page; } // record index, 0 when no page exists
     Language language() const { return m_language; }
+    void setLanguage(Language language) { m_language = language; }
     // The record of the page numbered `number` (PageAttr[1]), or nothing.
     std::optional<int> pageByNumber(int number) const;
     // Shows the page numbered `number`; a message when there is none.
@@ -60,6 +61,8 @@ public:
     long long elapsedMs() const { return m_elapsedMs; }
 
     // Organs of the page on show.
+    // Pictures shown by their bit, rectangles and ellipses by their register (non-zero).
+    bool organVisible(int slot) const;
     bool lampOn(int slot) const;
     bool bitSwitchOn(int slot) const;
     RegisterView registerView(int slot) const;

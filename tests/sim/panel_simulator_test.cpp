@@ -172,6 +172,23 @@ TEST_F(PanelFixture, LampsFollowTheirBitAndLogic)
     EXPECT_FALSE(p.lampOn(2)) << "the same address on Link 2 is another bit";
 }
 
+TEST_F(PanelFixture, PicturesAndShapesShowByTheirBitOrRegister)
+{
+    place(*store, kPageOne, Organ{.type = organ::Picture, .slot = 0, .address = 20,
+                                  .operand = OrganOperand::make(0, 1, false), .optionB = 1});
+    place(*store, kPageOne, Organ{.type = organ::Picture, .slot = 1, .address = 20,
+                                  .operand = OrganOperand::make(0, 1, false)});
+    place(*store, kPageOne, Organ{.type = organ::Ellipse, .slot = 2, .address = 30, .optionC = 1});
+    PanelSimulator &p = panel();
+    EXPECT_FALSE(p.organVisible(0));
+    EXPECT_TRUE(p.organVisible(1)) << "without visibility control";
+    EXPECT_FALSE(p.organVisible(2));
+    p.memory().setBit(1, 20, true);
+    p.memory().setWord(0, 30, 5);
+    EXPECT_TRUE(p.organVisible(0));
+    EXPECT_TRUE(p.organVisible(2));
+}
+
 TEST_F(PanelFixture, ADynamicTextShowsTheStateOfItsValue)
 {
     const int slot = 150;
