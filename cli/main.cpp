@@ -49,6 +49,8 @@ const Verb kVerbs[] = {
     {"compile",
      "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
      runCompile},
+    {"decode", "decode IMAGE.bin [--json]       the download image's header, pages, organs and tables",
+     runDecode},
 };
 
 void printUsage(std::FILE *to)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "compiler/device_image.h"
+#include "model/page_layout.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +41,12 @@ struct DecodedState
 // One organ record of a page block.
 struct DecodedOrgan
 {
-    int type = 0;            // the record's type code
-    std::size_t offset = 0;  // of its type byte
-    std::size_t size = 0;    // bytes of the record
-    // Panel geometry: the geometry block's words (X and Y are the panel's, the editor's less 5);
-    // for a line, the box its two end points span.
+    int type = 0;           // the record's type code
+    std::size_t offset = 0; // of its type byte
+    std::size_t size = 0;   // bytes of the record
+    // Panel geometry: the geometry block's words (X and Y are the panel's, the editor's less 5).
+    // A line stores only its end points; its box comes back exactly for heights of 2 or more
+    // (a height of 0 or 1 cannot be told from the points and reads as a height of 2 or 3).
     int x = 0;
     int y = 0;
     int width = 0;
@@ -63,16 +67,16 @@ struct DecodedOrgan
     const DecodedText *text(std::string_view name) const;
 };
 
-inline constexpr int kDecodedCountedTypes = 50;
-inline constexpr int kDecodedKeyJumps = 22;
+inline constexpr int kDecodedCountedTypes = image::CountedTypes;
+inline constexpr int kDecodedKeyJumps = attr::KeyJumpCount;
 
 struct DecodedPage
 {
-    std::size_t offset = 0; // of the block's mark
-    int number = 0;         // page number byte
+    std::size_t offset = 0;                                  // of the block's mark
+    int number = 0;                                          // page number byte
     std::array<std::uint8_t, kDecodedCountedTypes> counts{}; // byte t-1: records of type t
-    std::uint16_t background = 0;                             // RGB565
-    std::array<std::uint8_t, kDecodedKeyJumps> keyJumps{};    // as stored
+    std::uint16_t background = 0;                            // RGB565
+    std::array<std::uint8_t, kDecodedKeyJumps> keyJumps{};   // as stored
     // Protocols 1, 2 and 4 keep the page's register offset in the last two key-jump bytes.
     std::optional<std::uint16_t> registerOffset;
     std::vector<DecodedOrgan> organs; // in record order (slot order)
@@ -102,9 +106,9 @@ struct DecodedImage
     std::size_t size = 0;
     std::size_t pictureTableOffset = 0;
     std::size_t alarmTableOffset = 0;
-    std::vector<DecodedValue> header;  // offsets 4..117 in offset order
-    std::vector<DecodedPage> pages;    // one per page block
-    std::vector<std::string> alarms;   // GBK texts of the alarm table
+    std::vector<DecodedValue> header; // offsets 4..117 in offset order
+    std::vector<DecodedPage> pages;   // one per page block
+    std::vector<std::string> alarms;  // GBK texts of the alarm table
     std::vector<DecodedMacroLine> macro;
     std::vector<DecodedPicture> pictures;
 

@@ -198,8 +198,8 @@ DecodedPage readPage(ImageReader &in, int index, bool registerOffset)
         k = in.u8("key-jump table");
     }
     if (registerOffset) {
-        p.registerOffset = static_cast<std::uint16_t>(p.keyJumps[kDecodedKeyJumps - 2]
-                                                      | (p.keyJumps[kDecodedKeyJumps - 1] << 8));
+        p.registerOffset = static_cast<std::uint16_t>(p.keyJumps[kDecodedKeyJumps - 2] |
+                                                      (p.keyJumps[kDecodedKeyJumps - 1] << 8));
     }
     // The count table says how many records follow; each must be of a type it counts.
     std::array<int, kDecodedCountedTypes> left{};
@@ -213,8 +213,8 @@ DecodedPage readPage(ImageReader &in, int index, bool registerOffset)
                     offset);
         }
         if (left[static_cast<std::size_t>(type - 1)]-- == 0) {
-            in.fail(block + ": more records of type " + std::to_string(type)
-                        + " than its count table says" + at(offset),
+            in.fail(block + ": more records of type " + std::to_string(type) +
+                        " than its count table says" + at(offset),
                     offset);
         }
         p.organs.push_back(readOrgan(in, type));
@@ -246,8 +246,8 @@ void readMacro(ImageReader &in, DecodedImage &d)
         return; // no macro program
     }
     const int n = m[2];
-    if (m[0] != 0x16 || m[1] != 0xE9 || m[3] != n || m[4] != 0xE9 || m[5] != 0x16 || n == 0
-        || n > image::MaxMacroLines) {
+    if (m[0] != 0x16 || m[1] != 0xE9 || m[3] != n || m[4] != 0xE9 || m[5] != 0x16 || n == 0 ||
+        n > image::MaxMacroLines) {
         in.fail("the macro marker is damaged" + at(image::MacroMarker), image::MacroMarker);
     }
     for (int i = 0; i < n; ++i) {
@@ -266,8 +266,8 @@ std::size_t readTableOffset(ImageReader &in, std::size_t where, const char *name
     in.seek(where, name);
     const std::size_t offset = in.u32(name);
     if (offset < image::FirstPageBlock || offset > in.size()) {
-        in.fail(std::string("the ") + name + " " + std::to_string(offset) + " lies outside the image"
-                    + at(where),
+        in.fail(std::string("the ") + name + " " + std::to_string(offset) +
+                    " lies outside the image" + at(where),
                 where);
     }
     return offset;
@@ -276,9 +276,8 @@ std::size_t readTableOffset(ImageReader &in, std::size_t where, const char *name
 void expectAt(ImageReader &in, std::size_t expected, const std::string &what, std::size_t from)
 {
     if (in.position() != expected) {
-        in.fail(what + " ends at offset " + std::to_string(in.position())
-                    + " but the header puts the next table at " + std::to_string(expected)
-                    + at(from),
+        in.fail(what + " ends at offset " + std::to_string(in.position()) +
+                    " but the header puts the next table at " + std::to_string(expected) + at(from),
                 from);
     }
 }
@@ -288,11 +287,13 @@ void readPages(ImageReader &in, DecodedImage &d)
     const auto protocol = d.headerValue("Link1Protocol").value_or(0);
     in.seek(image::PageCount, "page count");
     const int pages = in.u8("page count");
+    in.limitTo(d.alarmTableOffset, "the page blocks");
     d.pages.reserve(static_cast<std::size_t>(pages));
     for (int i = 0; i < pages; ++i) {
         d.pages.push_back(readPage(in, i, usesRegisterOffset(static_cast<int>(protocol))));
     }
     expectAt(in, d.alarmTableOffset, "the last page block", image::AlarmTableOffset);
+    in.limitTo(d.pictureTableOffset, "the alarm table");
 }
 
 void readAlarms(ImageReader &in, DecodedImage &d)
@@ -302,6 +303,7 @@ void readAlarms(ImageReader &in, DecodedImage &d)
         d.alarms.push_back(in.text("alarm text"));
     }
     expectAt(in, d.pictureTableOffset, "the alarm table", image::PictureTableOffset);
+    in.limitTo(in.size(), "the image");
 }
 
 // RGB565 widened to 8 bits per channel, the top bits repeated into the low ones.
@@ -326,8 +328,8 @@ void readPictures(ImageReader &in, DecodedImage &d)
         const std::size_t pixels = static_cast<std::size_t>(p.width) * p.height;
         const std::string name = "picture " + std::to_string(i + 1);
         if (pixels * 2 > in.size() - in.position()) {
-            in.fail(name + " of " + std::to_string(p.width) + " x " + std::to_string(p.height)
-                        + " pixels runs past the end of the image" + at(p.offset),
+            in.fail(name + " of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                        " pixels runs past the end of the image" + at(p.offset),
                     p.offset);
         }
         p.rgb565.resize(pixels);
@@ -339,8 +341,8 @@ void readPictures(ImageReader &in, DecodedImage &d)
         d.pictures.push_back(std::move(p));
     }
     if (in.position() != in.size()) {
-        in.fail(std::to_string(in.size() - in.position())
-                    + " bytes follow the picture table" + at(in.position()),
+        in.fail(std::to_string(in.size() - in.position()) + " bytes follow the picture table" +
+                    at(in.position()),
                 in.position());
     }
 }
@@ -348,14 +350,14 @@ void readPictures(ImageReader &in, DecodedImage &d)
 DecodedImage readImage(ImageReader &in)
 {
     if (in.size() > kMaxImageSize) {
-        in.fail("the image is " + std::to_string(in.size()) + " bytes, more than the panel's "
-                    + std::to_string(kMaxImageSize) + at(kMaxImageSize),
+        in.fail("the image is " + std::to_string(in.size()) + " bytes, more than the panel's " +
+                    std::to_string(kMaxImageSize) + at(kMaxImageSize),
                 kMaxImageSize);
     }
     if (in.size() < image::FirstPageBlock) {
-        in.fail("the image is " + std::to_string(in.size())
-                    + " bytes, shorter than its fixed part of "
-                    + std::to_string(image::FirstPageBlock) + at(in.size()),
+        in.fail("the image is " + std::to_string(in.size()) +
+                    " bytes, shorter than its fixed part of " +
+                    std::to_string(image::FirstPageBlock) + at(in.size()),
                 in.size());
     }
     DecodedImage d;
@@ -427,10 +429,14 @@ DecodeResult decodeImageFile(const std::filesystem::path &file)
         bytes = readFile(file, kMaxImageSize);
     } catch (const std::exception &e) {
         DecodeResult result;
-        result.error = {file.string() + ": " + e.what(), 0};
+        result.error = {e.what(), 0}; // names the file
         return result;
     }
-    return decodeImage(bytes);
+    DecodeResult result = decodeImage(bytes);
+    if (!result.ok()) {
+        result.error.message = file.string() + ": " + result.error.message;
+    }
+    return result;
 }
 
 } // namespace atelion

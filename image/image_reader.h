@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Little-endian reads from an image of outside bytes: every read is checked against the end,
 // and a read past it names the field and where it was wanted.
@@ -14,21 +15,28 @@ struct ImageReadError : std::runtime_error
 {
     ImageReadError(const std::string &message, std::size_t at)
         : std::runtime_error(message), offset(at)
-    {
-    }
+    {}
     std::size_t offset;
 };
 
 class ImageReader
 {
 public:
-    explicit ImageReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit ImageReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes), m_end(bytes.size())
+    {}
 
     std::size_t size() const { return m_bytes.size(); }
+    // Reads stop at `end` (not beyond the image) until the next call; `region` names what ends
+    // there in the messages.
+    void limitTo(std::size_t end, std::string region)
+    {
+        m_end = end < m_bytes.size() ? end : m_bytes.size();
+        m_region = std::move(region);
+    }
     std::size_t position() const { return m_at; }
     void seek(std::size_t offset, const char *what)
     {
-        if (offset > m_bytes.size()) {
+        if (offset > m_end) {
             truncated(what, offset, 0);
         }
         m_at = offset;
@@ -61,7 +69,7 @@ public:
     {
         const std::size_t from = m_at;
         const std::size_t n = u8(what);
-        if (n > m_bytes.size() - m_at) {
+        if (n > m_end - m_at) {
             truncated(what, from, n + 1);
         }
         std::string s(reinterpret_cast<const char *>(m_bytes.data() + m_at), n);
@@ -77,19 +85,21 @@ public:
 private:
     void need(const char *what, std::size_t n) const
     {
-        if (n > m_bytes.size() - m_at) {
+        if (m_at > m_end || n > m_end - m_at) {
             truncated(what, m_at, n);
         }
     }
     [[noreturn]] void truncated(const char *what, std::size_t offset, std::size_t n) const
     {
-        fail(std::string(what) + " at offset " + std::to_string(offset) + " runs past the end of the "
-                 + std::to_string(m_bytes.size()) + "-byte image"
-                 + (n > 1 ? " (" + std::to_string(n) + " bytes wanted)" : std::string()),
+        fail(std::string(what) + " at offset " + std::to_string(offset) + " runs past the end of " +
+                 m_region + " at offset " + std::to_string(m_end) +
+                 (n > 1 ? " (" + std::to_string(n) + " bytes wanted)" : std::string()),
              offset);
     }
 
     std::span<const std::uint8_t> m_bytes;
+    std::size_t m_end;
+    std::string m_region = "the image";
     std::size_t m_at = 0;
 };
 

@@ -78,6 +78,11 @@ struct Conversion
     std::vector<Message> questions;
 };
 
+// The picture table of a library file.
+inline constexpr const char *kPictureDbSchema =
+    "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Ext TEXT, Pic BLOB, "
+    "Folder INTEGER, BMark INTEGER, Pass TEXT, Note TEXT)";
+
 std::filesystem::path pictureDbPathFor(const std::filesystem::path &project);
 // TempDir()/QVicData.pdb with its system picture 0, created when missing.
 std::filesystem::path ensurePictureTemplate();

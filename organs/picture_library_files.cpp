@@ -5,13 +5,9 @@
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
 
-
 namespace atelion {
 namespace {
 
-constexpr const char *kPictureSchema =
-    "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Ext TEXT, Pic BLOB, "
-    "Folder INTEGER, BMark INTEGER, Pass TEXT, Note TEXT)";
 constexpr const char *kSystemPictureName = "System.bmp";
 constexpr int kSystemPictureSide = 32;
 
@@ -44,7 +40,7 @@ std::size_t rowCount(const std::filesystem::path &file)
 
 std::filesystem::path ensurePictureTemplate()
 {
-    return ensureTemplateDatabase(kPictureTemplateName, kPictureSchema, [](RecordDb &db) {
+    return ensureTemplateDatabase(kPictureTemplateName, kPictureDbSchema, [](RecordDb &db) {
         const std::vector<std::uint8_t> bytes = encodeBmp(systemPicture());
         db.append(kPictureTable, {{"ID", static_cast<long long>(kSystemPictureId)},
                                   {"PID", static_cast<long long>(kListedPid)},

@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(mac_file bmp jpeg project_file project_compile language_file config protocol_db
-           download_session firmware_session)
+           download_session firmware_session image_decoder)
 fi
 jobs=${ATELION_FUZZ_JOBS:-2}
 

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libzstd-dev zstd libsqlite3-dev sqlite3 libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmodbus-dev
   xvfb xauth xdotool fonts-arphic-uming qt6-translations-l10n
 )
 # Only the fuzz preset uses clang; the other presets keep the system compiler.

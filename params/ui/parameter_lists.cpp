@@ -2,6 +2,7 @@
 
 #include "model/settings_record.h"
 #include "params/device_lists.h"
+#include "params/link_line.h"
 #include "ui/ui_text.h"
 
 #include <iterator>
@@ -16,7 +17,11 @@ QStringList models()
 
 QStringList baudRates()
 {
-    return {"9600", "19200", "38400", "57600", "115200"};
+    QStringList list;
+    for (const int rate : kLinkBaudRates) {
+        list << QString::number(rate);
+    }
+    return list;
 }
 
 namespace {
@@ -27,6 +32,7 @@ struct Parity
     const char *en;
 };
 constexpr Parity kParities[] = {{"无", "None"}, {"奇数", "Odd"}, {"偶数", "Even"}};
+static_assert(std::size(kParities) == kLinkParities.size());
 
 } // namespace
 
@@ -48,14 +54,27 @@ QString parityText(long index)
     return uiText(p.zh, p.en);
 }
 
+namespace {
+
+template <std::size_t n> QStringList bitCounts(const std::array<int, n> &counts)
+{
+    QStringList list;
+    for (const int c : counts) {
+        list << QString::number(c) + " b";
+    }
+    return list;
+}
+
+} // namespace
+
 QStringList dataBits()
 {
-    return {"6 b", "7 b", "8 b"};
+    return bitCounts(kLinkDataBits);
 }
 
 QStringList stopBits()
 {
-    return {"1 b", "2 b"};
+    return bitCounts(kLinkStopBits);
 }
 
 QString at(const QStringList &list, long index)

@@ -21,10 +21,6 @@ namespace {
 
 using test::Bytes;
 
-constexpr const char *kPictureSchema =
-    "create table PData(ID INTEGER, PID INTEGER, FName TEXT, Ext TEXT, Pic BLOB, "
-    "Folder INTEGER, BMark INTEGER, Pass TEXT, Note TEXT)";
-
 std::uint32_t le32(const Bytes &b, std::size_t at)
 {
     return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
@@ -91,7 +87,7 @@ public:
         project = folder / "p.QV3";
         target = folder / "QV.bin";
         applyNewProjectSettings(store, "1234");
-        RecordDb::create(pictureDbPathFor(project), kPictureSchema);
+        RecordDb::create(pictureDbPathFor(project), kPictureDbSchema);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -1,12 +1,16 @@
 // Writes a small seed corpus for every fuzz target: fuzz_seeds DIR makes one folder per target,
 // named after it without "fuzz_" (DIR/mac_file, DIR/bmp, ..., DIR/firmware_session).
+#include "compiler/build_nx_data.h"
+#include "compiler/device_image.h"
 #include "macro/mac_file.h"
+#include "macro/macro_table.h"
 #include "model/language_file.h"
 #include "model/page_store.h"
 #include "model/project_file.h"
 #include "model/settings_record.h"
 #include "organs/organ_catalogue.h"
 #include "organs/organ_types.h"
+#include "organs/picture_library.h"
 #include "platform/file_io.h"
 #include "platform/picture_codec.h"
 #include "tests/fuzz/fuzzed_project.h"
@@ -135,6 +139,41 @@ void projectCompileSeeds(const fs::path &dir)
     put(dir / "organs-on-two-pages", organsOnPages());
 }
 
+// The download image of the project that the records describe (see organsOnPages).
+Bytes compiledImage(const fs::path &dir, const Bytes &records)
+{
+    PageStore store;
+    fuzz::FuzzedProject project;
+    const fs::path file = dir / "seed.QV3";
+    openProjectBytes(store, project.frame(records), file.string());
+    const ImageBuild build = buildDeviceImage(store, file);
+    fs::remove(macroDbPathFor(file));
+    fs::remove(pictureDbPathFor(file));
+    return Bytes(build.bytes.begin(), build.bytes.end());
+}
+
+void imageSeeds(const fs::path &dir)
+{
+    const Bytes plain = compiledImage(dir, fuzz::FuzzedProject::header(2));
+    put(dir / "new-project.bin", plain);
+    // The compiler wants a page number on every used page.
+    Bytes organs = organsOnPages();
+    const std::string number = "\x01" "2";
+    fuzz::FuzzedProject::patch(organs, 2, fuzz::FuzzedProject::fieldOf(col::PageAttr.offset),
+                               attr::Number, Bytes(number.begin(), number.end()));
+    put(dir / "organs-on-two-pages.bin", compiledImage(dir, organs));
+    // Two macro lines and a 2 x 2 picture in place of the empty picture table.
+    Bytes extras = plain;
+    const Bytes marker = {0x16, 0xE9, 2, 2, 0xE9, 0x16, 1, 3, 10, 0, 11, 0, 5, 0, 25, 0, 2, 0};
+    std::copy(marker.begin(), marker.end(), extras.begin() + image::MacroMarker);
+    const std::size_t pictures = extras[0] | (extras[1] << 8) | (extras[2] << 16);
+    extras.resize(pictures);
+    for (const std::uint8_t b : {1, 2, 0, 2, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}) {
+        extras.push_back(b);
+    }
+    put(dir / "macro-and-picture.bin", extras);
+}
+
 void languageSeeds(const fs::path &dir)
 {
     put(dir / "utf8", std::string("\xEF\xBB\xBF"
@@ -184,6 +223,7 @@ const std::vector<std::pair<const char *, std::function<void(const fs::path &)>>
     {"protocol_db", streamSeeds},
     {"download_session", streamSeeds},
     {"firmware_session", streamSeeds},
+    {"image_decoder", imageSeeds},
 };
 
 } // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sim/core/memory_link.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _modbus modbus_t;
+
+namespace atelion {
+class PageStore;
+}
+
+// The simulator's memory on a real device over Modbus RTU (libmodbus). Device codes are those of
+// the Modbus RTU protocol in the protocol database: words 0 = 4X holding registers, 1 = 3X input
+// registers; bits 0 = 0X coils, 1 = 1X discrete inputs, 2 = 4X bits of holding registers, whose
+// address is register x 16 + bit. Addresses are the protocol's, 0..65535.
+namespace atelion::sim {
+
+// Link 1's line as libmodbus takes it.
+struct ModbusLine
+{
+    int slaveId = 1;
+    int baud = 9600;
+    char parity = 'N'; // 'N', 'O' or 'E'
+    int dataBits = 8;
+    int stopBits = 1;
+    int timeoutMs = 200; // answer timeout; 0 keeps libmodbus's own
+};
+
+// The Link 1 line of the project's settings; nothing, and `error`, for a setting outside the
+// working parameters' lists.
+std::optional<ModbusLine> link1Line(const PageStore &settings, std::string &error);
+
+class ModbusLink final : public MemoryLink
+{
+public:
+    // Opens `port`: "COMn" through the port mapping, or a device path. Nothing, and `error`, when
+    // the port cannot be opened.
+    static std::unique_ptr<ModbusLink> open(const std::string &port, const ModbusLine &line,
+                                            std::string &error);
+    ~ModbusLink() override;
+    ModbusLink(const ModbusLink &) = delete;
+    ModbusLink &operator=(const ModbusLink &) = delete;
+
+    bool read(const LinkRange &range, std::vector<std::uint16_t> &out, std::string &error) override;
+    bool writeWord(int device, std::uint32_t address, std::uint16_t value,
+                   std::string &error) override;
+    bool writeBit(int device, std::uint32_t address, bool value, std::string &error) override;
+
+private:
+    ModbusLink(modbus_t *context, std::string device);
+
+    modbus_t *m_context;
+    std::string m_device;
+};
+
+// The ranges to read in as few requests as possible: overlapping or adjacent ranges of the same
+// device merged, each result at most what one request carries (125 registers, 2000 bits).
+// Sorted by kind, device and address; empty ranges dropped.
+std::vector<LinkRange> groupRanges(std::vector<LinkRange> ranges);
+
+} // namespace atelion::sim
