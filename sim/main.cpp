@@ -5,6 +5,7 @@
 #include "sim/core/sim_options.h"
 #include "sim/core/sim_session.h"
 #include "sim/ui/live_page.h"
+#include "sim/core/online_mode.h"
 #include "sim/ui/online_start.h"
 #include "sim/ui/panel_screen.h"
 #include "sim/ui/sim_window.h"
@@ -45,11 +46,20 @@ int snapshot(int argc, char **argv, const SimOptions &options)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     SimSession session = openSessionFile(options.image);
-    if (options.online) {
-        std::cerr << "atelion-sim: " << onlineRefusal(session).en << "\n";
-    }
     applyStartOptions(session, options);
-    runFor(session, options.runMs);
+    OnlineLink online;
+    if (options.online) {
+        OnlineStartResult started = startOnline(session, options.port);
+        if (started.refusal) {
+            std::cerr << "atelion-sim: " << started.refusal->en << "\n";
+        }
+        online = std::move(started.online);
+    }
+    runFor(session, options.runMs, [&online] {
+        if (online.memory && !online.memory->refresh()) {
+            std::cerr << "atelion-sim: " << online.memory->lost()->en << "\n";
+        }
+    });
     const ImagePictures pictures(session.project.pictures);
     writePng(renderLivePage(*session.panel, *session.store, pictures), *options.snapshot);
     return kExitOk;
@@ -81,7 +91,7 @@ int window(int argc, char **argv, const SimOptions &options)
                                         : fittingScale(QSize(panel.width, panel.height), room);
     const ImagePictures pictures(session.project.pictures);
     SimWindow w(*session.panel, *session.store, session.naming, pictures, scale);
-    OnlineStart online(session, options, w);
+    new OnlineStart(session, options, w);
     w.show();
     return app.exec();
 }

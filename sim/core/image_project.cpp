@@ -12,6 +12,8 @@ namespace {
 constexpr int kMaxPageNumber = 240;
 constexpr int kFirstPoolSlot = 135;
 constexpr int kKeyJumpAttr = 10;
+constexpr std::uint32_t kDataBitsBase = 6;
+constexpr std::uint32_t kStopBitsBase = 1;
 
 std::uint32_t valueOf(const DecodedOrgan &o, std::string_view name)
 {
@@ -51,6 +53,11 @@ void setSettings(const DecodedImage &image, PageStore &store)
     set(store, Link1Protocol, static_cast<std::uint16_t>(h("Link1Protocol")));
     set(store, Link1Id, h("Link1Id"));
     set(store, Link1Baud, h("Link1Baud"));
+    set(store, Link1Timeout, h("Link1Timeout"));
+    set(store, Link1Parity, static_cast<std::uint16_t>(h("Link1Parity")));
+    // The image carries the line's data and stop bits, the settings their list positions.
+    set(store, Link1DataBits, static_cast<std::uint16_t>(h("Link1DataBits") - kDataBitsBase));
+    set(store, Link1StopBits, static_cast<std::uint16_t>(h("Link1StopBits") - kStopBitsBase));
     set(store, InitialPage, h("InitialPage"));
     set(store, PageFromPlc, static_cast<std::uint8_t>(h("PageFromPlc")));
     set(store, PageToPlc, static_cast<std::uint8_t>(h("PageToPlc")));

@@ -53,6 +53,24 @@ void SimMemory::setBit(int device, std::uint32_t address, bool value)
     }
 }
 
+void SimMemory::loadWord(const Location &at, std::uint16_t value)
+{
+    auto [it, added] = m_words.try_emplace(at, value);
+    if (added || it->second != value) {
+        it->second = value;
+        ++m_changes;
+    }
+}
+
+void SimMemory::loadBit(const Location &at, bool value)
+{
+    auto [it, added] = m_bits.try_emplace(at, value);
+    if (added || it->second != value) {
+        it->second = value;
+        ++m_changes;
+    }
+}
+
 void SimMemory::onWrite(WordWritten words, BitWritten bits)
 {
     m_wordWritten = std::move(words);

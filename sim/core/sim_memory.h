@@ -51,8 +51,8 @@ public:
     using BitWritten = std::function<void(const Location &, bool)>;
     void onWrite(WordWritten words, BitWritten bits);
     // Stores a value read from the device without reporting it back.
-    void loadWord(const Location &at, std::uint16_t value) { m_words[at] = value; }
-    void loadBit(const Location &at, bool value) { m_bits[at] = value; }
+    void loadWord(const Location &at, std::uint16_t value);
+    void loadBit(const Location &at, bool value);
 
     // Counts every write that changed a value, for views that redraw only after a change.
     std::uint64_t changeCount() const { return m_changes; }

@@ -78,9 +78,16 @@ void applyStartOptions(SimSession &session, const SimOptions &options)
     }
 }
 
-void runFor(SimSession &session, long long ms)
+void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms)
 {
-    for (long long t = 0; t < ms; t += kTickMs) {
+    constexpr long long kRefreshMs = 200;
+    for (long long t = 0; t < ms || t == 0; t += kTickMs) {
+        if (every200ms && t % kRefreshMs == 0) {
+            every200ms();
+        }
+        if (t >= ms) {
+            break;
+        }
         session.panel->tick();
     }
 }

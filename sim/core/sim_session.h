@@ -8,6 +8,7 @@
 #include "sim/core/sim_options.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -40,7 +41,8 @@ SimSession openSessionFile(const std::filesystem::path &image);
 // device has or a page the image does not hold.
 void applyStartOptions(SimSession &session, const SimOptions &options);
 
-// Lets the panel's clock run for `ms` (whole ticks, rounded up).
-void runFor(SimSession &session, long long ms);
+// Lets the panel's clock run for `ms` (whole ticks, rounded up); `every200ms` (when given) runs
+// before the first tick and then every 200 ms of panel time (the online refresh).
+void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms = {});
 
 } // namespace atelion::sim

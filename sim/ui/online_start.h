@@ -1,21 +1,29 @@
 #pragma once
 
-#include "model/message.h"
+#include "sim/core/online_mode.h"
 #include "sim/core/sim_options.h"
 #include "sim/core/sim_session.h"
 
-// `--online`: the device's memory when the project and the build allow it, otherwise the reason
-// shown in the window and the run goes on offline.
+#include <QObject>
+
+// `--online` in the window: the device's memory refreshed every 200 ms, a lost device shown
+// in the window while the panel runs on; the reason when the run stays offline.
 namespace atelion::sim {
 
 class SimWindow;
 
-Message onlineRefusal(const SimSession &session);
-
-class OnlineStart
+class OnlineStart : public QObject
 {
+    Q_OBJECT
 public:
     OnlineStart(SimSession &session, const SimOptions &options, SimWindow &window);
+
+private:
+    void refresh();
+
+    SimWindow &m_window;
+    OnlineLink m_online;
+    bool m_wasLost = false;
 };
 
 } // namespace atelion::sim

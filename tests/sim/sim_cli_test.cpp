@@ -94,5 +94,14 @@ TEST_F(SimCli, OnlineWithAnotherProtocolRunsOffline)
         << r.output;
 }
 
+TEST(SimCliOnline, ADeviceThatCannotBeOpenedLeavesTheRunOffline)
+{
+    const test::SimProjectFolder modbus(1);
+    const std::string shot = "'" + (modbus.folder / "shot.png").string() + "'";
+    const SimRun r = runSim("'" + modbus.image.string() + "' --online --port /nonexistent/tty --run 300ms --snapshot " + shot);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("The device cannot be reached; running offline"), std::string::npos) << r.output;
+}
+
 } // namespace
 } // namespace atelion::sim

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kLampOffColour = 0x0000FF; // red
 class SimProjectFolder
 {
 public:
-    SimProjectFolder()
+    explicit SimProjectFolder(int link1Protocol = 0)
     {
         folder = TempDir() / ("sim-project-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
@@ -31,7 +31,7 @@ public:
         image = folder / "p.bin";
         applyNewProjectSettings(*store, "1234");
         set(*store, settings::PanelModel, std::uint16_t{1}); // 320 x 240
-        set(*store, settings::Link1Protocol, std::uint16_t{0});
+        set(*store, settings::Link1Protocol, static_cast<std::uint16_t>(link1Protocol));
         set(*store, settings::InitialPage, std::uint32_t{1});
         freshPage(*store, 1, "One");
         freshPage(*store, 2, "Two");
