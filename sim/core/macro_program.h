@@ -1,5 +1,6 @@
 #pragma once
 
+#include "macro/macro_commands.h"
 #include "sim/core/sim_memory.h"
 
 #include <cstdint>
@@ -28,8 +29,8 @@ inline constexpr int IfGreater = 17;
 inline constexpr int IfGreaterOrEqual = 18;
 inline constexpr int IfLess = 19;
 inline constexpr int IfLessOrEqual = 20;
-inline constexpr int Goto = 25;
-inline constexpr int Label = 26;
+inline constexpr int Goto = kMacroGotoCode;
+inline constexpr int Label = kMacroLabelCode;
 inline constexpr int End = 29;
 } // namespace macro_code
 
