@@ -71,7 +71,7 @@ ApplicationCommands::ApplicationCommands(TMainFrm &frame) : m_frame(frame)
     };
     frame.bind("DownloadItem", [this] { Download(); });
     frame.bind("OfflineSimItem", [this] { Simulation(); });
-    frame.bind("OnlineSimItem", [this] { Simulation(); });
+    frame.bind("OnlineSimItem", [this] { OnlineSimulation(); });
     frame.bind("UpdatePackItem", [this] { UpdatePackage(); });
     frame.bind("FirmwareItem", [this] { FirmwareUpgrade(); });
     frame.bind("HelpTopicsItem", [this] { HelpTopics(); });
@@ -239,6 +239,16 @@ void ApplicationCommands::Download()
 
 void ApplicationCommands::Simulation()
 {
+    startSimulator(false);
+}
+
+void ApplicationCommands::OnlineSimulation()
+{
+    startSimulator(true);
+}
+
+void ApplicationCommands::startSimulator(bool online)
+{
     std::optional<std::vector<std::uint8_t>> image;
     {
         WaitCursor wait;
@@ -250,7 +260,12 @@ void ApplicationCommands::Simulation()
     m_frame.setStatusText(0, m_frame.statusText(0) + QString::fromUtf8(kCompiledMark));
     const QString simulator = besideProgram(QString::fromLatin1(kSimulatorName));
     if (!simulator.isEmpty()) {
-        m_desktop.startProgram(simulator, {fromPath(TempDir() / kImageFileName)});
+        QStringList arguments{fromPath(TempDir() / kImageFileName)};
+        if (online) {
+            arguments << QStringLiteral("--online") << QStringLiteral("--port")
+                      << QStringLiteral("COM%1").arg(m_frame.config().comPort + 1);
+        }
+        m_desktop.startProgram(simulator, arguments);
     }
 }
 

@@ -40,8 +40,9 @@ public:
     ApplicationCommands &operator=(const ApplicationCommands &) = delete;
 
     void Download();
-    // Offline and online simulation alike.
+    // Offline simulation (F9), and online (F10) on the device at the configured port.
     void Simulation();
+    void OnlineSimulation();
     void UpdatePackage();
     void FirmwareUpgrade();
     void HelpTopics();
@@ -76,6 +77,7 @@ private:
     void writeBackCompilerChanges(const class PageStore &compiled);
     bool writeUpdatePackage(const QString &folder, const std::vector<std::uint8_t> &image);
     QString besideProgram(const QString &name) const;
+    void startSimulator(bool online);
     // The image of the active editor's page, without selection; empty without an editor.
     QImage editorImage();
     QPrinter &printer();

@@ -49,7 +49,7 @@ QImage drawByKind(PreviewKind kind, const PreviewSlot &organ, const OrganDisplay
     case PreviewKind::Trend:
         return TrendRefresh(organ, display);
     case PreviewKind::Bar:
-        return VirgateRefresh(organ);
+        return VirgateRefresh(organ, display);
     case PreviewKind::Picture:
         return BmpRefresh(organ, display, pictures);
     case PreviewKind::Rectangle:

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "model/message.h"
+#include "platform/picture_codec.h"
 
 #include <QImage>
 #include <QSize>
+
+#include <optional>
+#include <vector>
 
 // The image of one organ as the editor shows it, drawn from its slot of a page record. Used by
 // the page editor, the page renderer and the tools' previews; needs no window, only a
@@ -24,6 +28,12 @@ struct OrganDisplay
     bool fontOptimisation = false; // the editor's font-optimised text drawing
     // The language of texts the editor composes itself (the missing-picture placeholder).
     Language interfaceLanguage = Language::Chinese;
+    // Live values of a running panel (the simulator) in place of the design samples: the part
+    // of a bar's range its value fills (0..1), and a trend's samples (0..1, oldest first).
+    std::optional<double> barFill = std::nullopt;
+    const std::vector<double> *trendSamples = nullptr;
+    // The picture a running panel holds for a picture organ, in place of the library's.
+    const RgbImage *picture = nullptr;
 };
 
 // The organ of `slot` on `page` at its stored size (a side of 0 drawn as 16, as the editor

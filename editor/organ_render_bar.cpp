@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -31,26 +32,31 @@ struct Box
     int left, top, right, bottom;
 };
 
-// The half of the bar that the sample value fills, or nothing for an unknown direction.
-std::optional<Box> sampleBar(int direction, int w, int h)
+// The part of the bar that `fill` (0..1; half for the design sample) takes, or nothing for an
+// unknown direction.
+std::optional<Box> filledBar(int direction, int w, int h, double fill)
 {
+    const int fw = static_cast<int>(w * fill + 0.5);
+    const int fh = static_cast<int>(h * fill + 0.5);
     switch (direction) {
     case Up:
-        return Box{0, h / 2, w, h};
+        return Box{0, h - fh, w, h};
     case Down:
-        return Box{0, 0, w, h / 2};
+        return Box{0, 0, w, fh};
     case Right:
-        return Box{0, 0, w / 2, h};
+        return Box{0, 0, fw, h};
     case Left:
-        return Box{w / 2, 0, w, h};
+        return Box{w - fw, 0, w, h};
     default:
         return std::nullopt;
     }
 }
 
+constexpr double kSampleFill = 0.5;
+
 } // namespace
 
-QImage VirgateRefresh(const PreviewSlot &organ)
+QImage VirgateRefresh(const PreviewSlot &organ, const OrganDisplay &display)
 {
     const std::uint16_t format = organ.get(col::OrganFormat);
     const std::size_t pattern = format & 0xFF;
@@ -62,7 +68,8 @@ QImage VirgateRefresh(const PreviewSlot &organ)
     painter.setPen(colourFromStore(kBlack));
     painter.setBrush(colourFromStore(organ.get(col::OrganBackCol)));
     rectangle(painter, 0, 0, organ.width, organ.height);
-    if (const std::optional<Box> bar = sampleBar(format >> 8, organ.width, organ.height)) {
+    const double fill = std::clamp(display.barFill.value_or(kSampleFill), 0.0, 1.0);
+    if (const std::optional<Box> bar = filledBar(format >> 8, organ.width, organ.height, fill)) {
         // Hatch lines over the background; the gaps are left as they are.
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setBrush(QBrush(colourFromStore(organ.get(col::OrganFrontCol)), style));

@@ -32,7 +32,7 @@ QString previewText(std::string_view gbk);
 QImage TextAndRegisterRefresh(const PreviewSlot &organ, const OrganDisplay &display);
 QImage LampRefresh(const PreviewSlot &organ, const OrganDisplay &display);
 QImage TrendRefresh(const PreviewSlot &organ, const OrganDisplay &display);
-QImage VirgateRefresh(const PreviewSlot &organ);
+QImage VirgateRefresh(const PreviewSlot &organ, const OrganDisplay &display);
 QImage BmpRefresh(const PreviewSlot &organ, const OrganDisplay &display,
                   const PictureLibrary *pictures);
 QImage DrawPicture20Refresh(const PreviewSlot &organ);

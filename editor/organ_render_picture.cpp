@@ -42,6 +42,9 @@ QImage placeholder(const PreviewSlot &organ, const Message &text, const OrganDis
 QImage gainedPicture(const PreviewSlot &organ, const OrganDisplay &display,
                      const PictureLibrary *pictures)
 {
+    if (display.picture != nullptr) {
+        return toQImage(*display.picture);
+    }
     // Without a library (none attached) every number is unlisted: the placeholder.
     const PictureLibrary none;
     const PictureLibrary &library = pictures != nullptr ? *pictures : none;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace atelion::preview {
 namespace {
 
@@ -64,6 +66,28 @@ void drawGrid(QPainter &painter, const PreviewSlot &organ, const TrendLayout &la
     }
 }
 
+QPolygon designCurve(int w, int p)
+{
+    QPolygon curve;
+    curve << QPoint(0, p) << QPoint(w / 3, kTrendCurveInset) << QPoint(w / 2, p - kTrendCurveInset)
+          << QPoint(2 * w / 3, p / 2) << QPoint(w - kTrendCurveInset, p / 2);
+    return curve;
+}
+
+// A running panel's samples, the newest at the right edge, `positions` samples across the plot.
+QPolygon liveCurve(const std::vector<double> &samples, int positions, int w, int p)
+{
+    const int across = std::max(2, positions);
+    const int first = across - static_cast<int>(samples.size());
+    QPolygon curve;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = (first + static_cast<int>(i)) * w / (across - 1);
+        const double v = std::clamp(samples[i], 0.0, 1.0);
+        curve << QPoint(x, p - static_cast<int>(v * p + 0.5));
+    }
+    return curve;
+}
+
 } // namespace
 
 QImage TrendRefresh(const PreviewSlot &organ, const OrganDisplay &display)
@@ -88,9 +112,9 @@ QImage TrendRefresh(const PreviewSlot &organ, const OrganDisplay &display)
     rectangle(painter, 0, 0, layout.right, layout.plot);
     const int w = layout.right;
     const int p = layout.plot;
-    QPolygon curve;
-    curve << QPoint(0, p) << QPoint(w / 3, kTrendCurveInset) << QPoint(w / 2, p - kTrendCurveInset)
-          << QPoint(2 * w / 3, p / 2) << QPoint(w - kTrendCurveInset, p / 2);
+    const QPolygon curve = display.trendSamples != nullptr
+                               ? liveCurve(*display.trendSamples, organ.get(col::OrganFormat), w, p)
+                               : designCurve(w, p);
     for (int i = 0; i + 1 < curve.size(); ++i) {
         line(painter, curve[i], curve[i + 1]);
     }

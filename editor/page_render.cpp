@@ -51,8 +51,13 @@ QImage renderPage(const PageStore &store, int page, const PageRenderOptions &opt
         if (store.organType(page, slot) == 0) {
             continue;
         }
+        const std::optional<OrganDisplay> display =
+            options.organDisplay ? options.organDisplay(slot) : options.display;
+        if (!display) {
+            continue;
+        }
         const QRect at = establishedGeometry(store, page, slot, size);
-        const QImage organ = renderOrgan(store, page, slot, at.size(), options.display, pictures);
+        const QImage organ = renderOrgan(store, page, slot, at.size(), *display, pictures);
         if (!organ.isNull()) {
             painter.drawImage(at.topLeft() -
                                   QPoint(TStructureP::kCanvasOffset, TStructureP::kCanvasOffset),

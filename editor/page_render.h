@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -25,6 +26,9 @@ struct PageRenderOptions
     GridAttributes grid;
     // The page colour when the page names none; the system window colour when not given.
     std::optional<QColor> windowColour;
+    // A running panel's choice per organ (its bit state, live bar and trend); nothing leaves the
+    // organ out. Unset: every organ with `display`.
+    std::function<std::optional<OrganDisplay>(int slot)> organDisplay;
 };
 
 // A page that cannot be drawn: not in use, or a size no editor window takes.

@@ -268,12 +268,17 @@ TEST_F(ApplicationCommandsTest, simulationStartsTheSimulatorWithTheImageWhenItEx
 
     writeExecutable(QStringLiteral("atelion-sim"));
     window->setStatusText(0, QStringLiteral(" 就绪"));
-    window->action("OnlineSimItem")->trigger();
+    window->action("OfflineSimItem")->trigger();
+    const QString simulator = QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath();
+    const QString image = QString::fromStdString(imageFile().string());
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0],
-              (QStringList{QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath(),
-                           QString::fromStdString(imageFile().string())}));
+    EXPECT_EQ(started[0], (QStringList{simulator, image}));
     EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪\u3000\u221A"));
+
+    window->config().comPort = 2;
+    window->action("OnlineSimItem")->trigger();
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[1], (QStringList{simulator, image, "--online", "--port", "COM3"}));
 }
 
 TEST_F(ApplicationCommandsTest, compileCheckRowsGiveAHintAndLeadToTheOrgan)

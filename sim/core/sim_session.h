@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/message.h"
+#include "model/page_store.h"
+#include "sim/core/device_naming.h"
+#include "sim/core/image_project.h"
+#include "sim/core/panel_simulator.h"
+#include "sim/core/sim_options.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+
+// One run of the simulator: the image laid back, the device names of its protocol and the
+// panel running on them, prepared as the command line asks.
+namespace atelion::sim {
+
+struct SessionError : std::runtime_error
+{
+    explicit SessionError(Message m) : std::runtime_error(m.en), message(std::move(m)) {}
+    Message message;
+};
+
+struct SimSession
+{
+    std::unique_ptr<PageStore> store;
+    ImageProject project;
+    DeviceNaming naming;
+    std::unique_ptr<PanelSimulator> panel;
+    int protocol = 0; // Link 1
+};
+
+// Throws SessionError for an image that cannot be read. The device names come from the
+// protocol database beside the program; without it locations are shown by device number.
+SimSession openSession(std::span<const std::uint8_t> image);
+SimSession openSessionFile(const std::filesystem::path &image);
+
+// The options' writes, language and page, in that order. Throws SessionError for a name no
+// device has or a page the image does not hold.
+void applyStartOptions(SimSession &session, const SimOptions &options);
+
+// Lets the panel's clock run for `ms` (whole ticks, rounded up); `every200ms` (when given) runs
+// before the first tick and then every 200 ms of panel time (the online refresh).
+void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms = {});
+
+} // namespace atelion::sim
