@@ -38,11 +38,13 @@ const Verb kVerbs[] = {
      runPictures},
     {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
     {"download",
-     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
+     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)\n"
+     "                                  (--port again for more panels: one line per panel)",
      runDownload},
     {"flash",
      "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
-     "                                  replace the panel's firmware through its bootloader",
+     "                                  replace the panel's firmware through its bootloader\n"
+     "                                  (--port again for more panels: one line per panel)",
      runFlash},
     {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error",
      runCheck},
