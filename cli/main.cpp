@@ -51,6 +51,12 @@ const Verb kVerbs[] = {
     {"compile",
      "compile PROJECT.QV3 -o OUT.bin [--lang zh|en]  check, then write the download image",
      runCompile},
+    {"shift",
+     "shift PROJECT.QV3 --device NAME --by N [--pages FIRST-LAST] [--link 1|2] [--word|--bit]\n"
+     "      [--dry-run]                 add N to every address of one device (bits and octal\n"
+     "                                  devices count as the multiple copy does); refused whole\n"
+     "                                  when an organ would leave the device's range",
+     runShift},
 };
 
 void printUsage(std::FILE *to)

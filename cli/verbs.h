@@ -14,5 +14,6 @@ int runDownload(const std::vector<std::string> &argv);
 int runFlash(const std::vector<std::string> &argv);
 int runCheck(const std::vector<std::string> &argv);
 int runCompile(const std::vector<std::string> &argv);
+int runShift(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli
