@@ -16,8 +16,9 @@ namespace atelion {
 namespace {
 
 // The columns a preview is drawn from besides the position (which only moves it).
-template <typename T> void appendEntry(std::vector<std::uint8_t> &out, const PageStore &store,
-                                       int page, Column<T> column, int slot)
+template <typename T>
+void appendEntry(std::vector<std::uint8_t> &out, const PageStore &store, int page, Column<T> column,
+                 int slot)
 {
     const T value = store.get(page, column, slot);
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(&value);
@@ -113,8 +114,8 @@ void TStructureP::buildShapes()
         m_handles[i] = handle;
     }
     static constexpr Qt::CursorShape cursors[kHandleCount] = {
-        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-        Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
+        Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+        Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor};
     for (int i = 0; i < kHandleCount; ++i) {
         m_handles[i]->setCursor(cursors[i]);
     }
@@ -187,8 +188,8 @@ std::vector<std::uint8_t> TStructureP::drawnState(int slot) const
     appendEntry(out, store, m_page, col::OrganFlags, slot);
     appendEntry(out, store, m_page, col::OrganParamB, slot);
     appendEntry(out, store, m_page, col::OrganOptionD, slot);
-    for (TextColumn c : {col::OrganText1, col::OrganText2, col::OrganShortText1,
-                         col::OrganShortText2}) {
+    for (TextColumn c :
+         {col::OrganText1, col::OrganText2, col::OrganShortText1, col::OrganShortText2}) {
         appendText(out, store.text(m_page, c, slot));
     }
     for (int list = 1; list <= 2; ++list) {
@@ -355,6 +356,7 @@ void TStructureP::buildPageMenu()
     m_pasteAction = m_pageMenu->addAction(QString(), this, &TStructureP::pasteRequested);
     m_lookupAction = m_pageMenu->addAction(QString(), this, &TStructureP::registerLookupRequested);
     m_batchAction = m_pageMenu->addAction(QString(), this, &TStructureP::batchModifyRequested);
+    m_shiftAction = m_pageMenu->addAction(QString(), this, &TStructureP::addressShiftRequested);
     m_pasteAction->setEnabled(false);
 }
 
@@ -383,6 +385,7 @@ void TStructureP::retranslate()
     m_pasteAction->setText(uiText("粘贴(&P)", "Paste(&P)"));
     m_lookupAction->setText(uiText("寄存器查找(&L)", "Register Search(&L)"));
     m_batchAction->setText(uiText("批量修改(&B)", "Bulk changes(&B)"));
+    m_shiftAction->setText(uiText("地址平移(&H)...", "Shift addresses(&H)..."));
     m_organAttr->setText(uiText("属性(&A)", "Attribute(&A)"));
     m_organBottom->setText(uiText("移至底层(&M)", "Move to the bottom(&M)"));
     m_organCut->setText(uiText("剪切(&U)", "Shear(&S)"));

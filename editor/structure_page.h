@@ -120,6 +120,7 @@ signals:
     void pasteRequested();
     void registerLookupRequested();
     void batchModifyRequested();
+    void addressShiftRequested();
     // From the organ context menu; the main window's clipboard and tool commands act on the
     // selection in the editor state.
     void cutRequested();
@@ -184,7 +185,7 @@ private:
     QColor m_background;
     QRect m_moveBounds;
     PageCanvas *m_canvas = nullptr;
-    DottedFrame *m_frame = nullptr;     // Shape1
+    DottedFrame *m_frame = nullptr;      // Shape1
     DottedFrame *m_groupFrame = nullptr; // AreaChecked
     std::array<SquareShape *, kHandleCount> m_handles{};
     std::array<OrganPreview *, kSlotCount> m_previews{};
@@ -201,7 +202,7 @@ private:
     OrganRect m_startRect;
     int m_handle = 0;
     int m_shownReference = -1; // the reference whose markers are red
-    QPoint m_handleAnchor; // where the handle was pressed, in its own coordinates
+    QPoint m_handleAnchor;     // where the handle was pressed, in its own coordinates
     std::optional<PageEdit> m_edit;
 
     QMenu *m_pageMenu = nullptr;
@@ -209,6 +210,7 @@ private:
     QAction *m_pasteAction = nullptr;
     QAction *m_lookupAction = nullptr;
     QAction *m_batchAction = nullptr;
+    QAction *m_shiftAction = nullptr;
     QMenu *m_organMenu = nullptr;
     QAction *m_organAttr = nullptr;
     QAction *m_organLock = nullptr;
