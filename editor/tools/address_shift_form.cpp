@@ -100,7 +100,13 @@ TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &li
     layout->addWidget(m_list, 1);
     layout->addWidget(m_summary);
     layout->addWidget(note);
-    layout->addWidget(okCancelButtons(this));
+    QDialogButtonBox *buttons = okCancelButtons(this);
+    // No language file section names this dialog: its captions follow the interface here.
+    buttons->findChild<QPushButton *>(QStringLiteral("OkButton"))
+        ->setText(uiText("确认(&Y)", "&Yes"));
+    buttons->findChild<QPushButton *>(QStringLiteral("CancelButton"))
+        ->setText(uiText("取消(&N)", "&No"));
+    layout->addWidget(buttons);
 
     fillDevices();
     for (QRadioButton *r : {m_onPage, m_onRange, m_onGroup}) {
