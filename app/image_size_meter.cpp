@@ -66,9 +66,11 @@ void ImageSizeMeter::recompute()
     const std::optional<std::filesystem::path> project = m_project();
     if (!project) {
         m_last.reset();
+        m_measured = false;
         hide();
         return;
     }
+    m_measured = true;
     try {
         m_last = m_tracker.measure(m_store, *project);
         m_error.clear();
@@ -85,6 +87,9 @@ void ImageSizeMeter::recompute()
 
 void ImageSizeMeter::retranslate()
 {
+    if (!m_measured) {
+        return;
+    }
     if (!m_last) {
         m_warning = false;
         setText(uiText("镜像: ?", "Image: ?"));

@@ -52,6 +52,7 @@ private:
     std::optional<ImageSize> m_last;
     QString m_error;
     bool m_warning = false;
+    bool m_measured = false; // false while no project is open: nothing to show or translate
 };
 
 } // namespace atelion
