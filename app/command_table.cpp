@@ -53,6 +53,7 @@ const CommandSpec kCommands[] = {
     {"RegisterLookupItem", "寄存器查找(&L)", Qt::Key_F3},
     {"OrganStatItem", "元件统计(&W)...", Qt::Key_F4, "元件统计 F4", "统", kPurple},
     {"PictureLibraryItem", "图形库(&G)..."},
+    {"AddressShiftItem", "地址平移(&H)..."},
     // Apply
     {"PortSetItem", "下载端口设置(&S)", Qt::Key_F5, "下载端口设置 F5", "口", kPurple},
     {"DownloadItem", "下载(&U)", Qt::Key_F6, "下载 F6", "↓", kPurple},
@@ -159,7 +160,7 @@ const std::vector<MenuSpec> &menuTable()
          "工具(&T)",
          nullptr,
          {"NewPageItem", "PageAttrItem", "DeletePageItem", kSeparator, "RegisterLookupItem",
-          "OrganStatItem", kSeparator, "PictureLibraryItem"}},
+          "OrganStatItem", "AddressShiftItem", kSeparator, "PictureLibraryItem"}},
         {"DrawMenu", "绘图(&D)", nullptr, toolNames(kDrawTools)},
         {"OrganMenu", "元件(&O)", nullptr, toolNames(kOrganTools)},
         {"ApplyMenu",

@@ -5,6 +5,7 @@
 #include "app/command_icons.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
+#include "app/image_size_meter.h"
 #include "app/file_commands.h"
 #include "app/language_applier.h"
 #include "app/organ_tools.h"
@@ -109,6 +110,11 @@ TMainFrm::TMainFrm(QWidget *parent)
          [this](long long chosen) { return m_toolWindows->choosePicture(chosen); }});
     m_tools = std::make_unique<ProjectToolCommands>(*this);
     m_project.addObserver(this);
+    m_sizeMeter = new ImageSizeMeter(m_project, *m_store, [this] {
+        return projectOpen() ? std::optional(std::filesystem::path(projectFileName().toStdString()))
+                             : std::nullopt;
+    });
+    statusBar()->addPermanentWidget(m_sizeMeter);
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
@@ -128,6 +134,8 @@ TMainFrm::~TMainFrm()
     // The editors observe the project; close them while it still exists.
     delete m_mdi;
     m_mdi = nullptr;
+    delete m_sizeMeter; // it observes the project too
+    m_sizeMeter = nullptr;
 }
 
 void TMainFrm::startUp(const QStringList &arguments)

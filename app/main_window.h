@@ -39,6 +39,7 @@ class PageCommands;
 class ParameterCommands;
 class PictureLibrary;
 class ProjectToolCommands;
+class ImageSizeMeter;
 class TStructureP;
 class ToolWindowCommands;
 class ViewCommands;
@@ -81,6 +82,8 @@ public:
     ViewCommands &view() { return *m_view; }
     ClipboardCommands &clipboard() { return *m_clipboard; }
     ProjectToolCommands &tools() { return *m_tools; }
+    // The image size in the status bar, right of the fixed panels.
+    ImageSizeMeter *sizeMeter() const { return m_sizeMeter; }
     // The picture library of the open project (attached by the file commands).
     PictureLibrary &pictures() { return *m_pictures; }
     ApplicationCommands &apps() { return *m_apps; }
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<ApplicationCommands> m_apps;
     std::unique_ptr<ToolWindowCommands> m_toolWindows;
     std::unique_ptr<ProjectToolCommands> m_tools;
+    ImageSizeMeter *m_sizeMeter = nullptr;
 };
 
 } // namespace atelion

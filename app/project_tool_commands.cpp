@@ -7,6 +7,7 @@
 #include "editor/page_background.h"
 #include "editor/page_render.h"
 #include "editor/structure_page.h"
+#include "editor/tools/address_shift_form.h"
 #include "editor/tools/batch_perfect_form.h"
 #include "editor/tools/count_stat_form.h"
 #include "editor/tools/grid_attribute_form.h"
@@ -18,6 +19,8 @@
 #include "ui/ui_text.h"
 
 #include <QAction>
+
+#include <map>
 
 namespace atelion {
 namespace {
@@ -45,6 +48,7 @@ ProjectToolCommands::ProjectToolCommands(TMainFrm &frame) : m_frame(frame)
     frame.bind("BatchModifyItem", [this] { batchModify(); });
     frame.bind("PreviewDataItem", [this] { previewUsedData(); });
     frame.bind("GridAttrItem", [this] { gridAttributes(); });
+    frame.bind("AddressShiftItem", [this] { shiftAddresses(); });
 }
 
 TLookupFrm *ProjectToolCommands::lookup() const
@@ -63,6 +67,8 @@ void ProjectToolCommands::connectEditor(TStructureP *editor)
                      [this] { showLookup(); });
     QObject::connect(editor, &TStructureP::batchModifyRequested, &m_frame,
                      [this] { batchModify(); });
+    QObject::connect(editor, &TStructureP::addressShiftRequested, &m_frame,
+                     [this] { shiftAddresses(); });
 }
 
 void ProjectToolCommands::showLookup()
@@ -140,8 +146,8 @@ void ProjectToolCommands::previewUsedData()
     const PageStore &store = m_frame.store();
     const QImage picture = usedDataPicture(
         pagePicture(m_frame, page), usedDataLabels(store, page, m_frame.params().deviceLists()));
-    const QColor background = pageBackgroundColour(store.pageAttr(page, attr::Background),
-                                                   preview::systemWindowColour());
+    const QColor background =
+        pageBackgroundColour(store.pageAttr(page, attr::Background), preview::systemWindowColour());
     if (m_preview) {
         m_preview->close();
     }
@@ -149,6 +155,47 @@ void ProjectToolCommands::previewUsedData()
                                     fromGbk(store.pageAttr(page, attr::Number)), &m_frame);
     m_preview->setAttribute(Qt::WA_DeleteOnClose);
     m_preview->show();
+}
+
+void ProjectToolCommands::shiftAddresses()
+{
+    const int page = m_frame.state().CurrentPage;
+    if (!m_frame.projectOpen() || !m_frame.store().IsPageUsed(page)) {
+        return;
+    }
+    AddressShiftScope scope{page, {}};
+    if (TStructureP *editor = m_frame.activeEditor();
+        editor && editor->pageNumber() == page && editor->groupShown()) {
+        scope.group = m_frame.state().GroupSelection;
+    }
+    TAddressShiftFrm dialog(m_frame.store(), m_frame.params().deviceLists(), scope, &m_frame);
+    if (runDialog(dialog) == QDialog::Accepted) {
+        applyShift(dialog.plan());
+    }
+}
+
+void ProjectToolCommands::applyShift(const ShiftPlan &plan)
+{
+    std::map<int, ShiftPlan> byPage;
+    for (const ShiftChange &change : plan.changes) {
+        byPage[change.organ.page].changes.push_back(change);
+    }
+    // The ring holds one page: recording another would replace its history by a step that
+    // restores nothing. That page goes last so that the ring stays on it.
+    const int ringPage = m_frame.project().undoRing().page();
+    const auto commitPage = [this](int page, const ShiftPlan &pagePlan, UndoStep undo) {
+        PageEdit edit = m_frame.project().editPage(page);
+        applyAddressShift(edit.store(), pagePlan);
+        edit.commit(page_change::Organs, undo);
+    };
+    for (const auto &[page, pagePlan] : byPage) {
+        if (page != ringPage) {
+            commitPage(page, pagePlan, UndoStep::Skip);
+        }
+    }
+    if (const auto ring = byPage.find(ringPage); ring != byPage.end()) {
+        commitPage(ringPage, ring->second, UndoStep::Record);
+    }
 }
 
 // Cancel leaves the grid as it was; only OK writes the values and repaints.

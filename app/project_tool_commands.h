@@ -8,6 +8,7 @@
 // modify (F8), the used-data preview (F2) and the grid attributes.
 namespace atelion {
 
+struct ShiftPlan;
 class TBatchPerfectFrm;
 class TForUseDpreview;
 class TLookupFrm;
@@ -27,6 +28,8 @@ public:
     void batchModify();
     void previewUsedData();
     void gridAttributes();
+    // 地址平移 on the current page, a page range or the group selection.
+    void shiftAddresses();
 
     // The open lookup and preview windows (null when closed).
     TLookupFrm *lookup() const;
@@ -35,6 +38,8 @@ public:
 private:
     // Applies a confirmed batch change: editors closed, one scope per page, no undo step.
     void applyBatch(const TBatchPerfectFrm &dialog);
+    // One scope per page of the plan; only the page the undo ring holds records a step.
+    void applyShift(const ShiftPlan &plan);
 
     TMainFrm &m_frame;
     QPointer<TLookupFrm> m_lookup;

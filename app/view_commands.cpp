@@ -4,6 +4,7 @@
 #include "app/compile_check_window.h"
 #include "app/external_programs.h"
 #include "app/language_applier.h"
+#include "app/image_size_meter.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
@@ -184,6 +185,7 @@ void ViewCommands::retranslateComposedTexts()
     }
     m_frame.clearStatusReady();
     m_frame.params().retranslateStatus();
+    m_frame.sizeMeter()->retranslate();
     m_frame.apps().retranslate();
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();

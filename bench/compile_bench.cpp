@@ -3,6 +3,7 @@
 // one memcpy of the whole page store measured in the same run. Counter "ratio" = compile time /
 // memcpy time (fastest runs of each); the goal is below 1.
 #include "compiler/build_nx_data.h"
+#include "compiler/image_size_tracker.h"
 #include "model/project_file.h"
 #include "organs/organ_types.h"
 #include "platform/temp_dir.h"
@@ -114,6 +115,43 @@ void BM_CompileExampleProject(benchmark::State &state)
     compile(state, 12, 40, /*expectTooLarge=*/false);
 }
 BENCHMARK(BM_CompileExampleProject)->Unit(benchmark::kMillisecond);
+
+// The status bar's image size after one edit of the largest project: the changed page copied,
+// the image measured in memory. Counter "frame_ratio" = recompute time / one frame at 60 Hz
+// (16.7 ms; fastest run); the goal is below 1. "first_ms" is the first measurement of the run
+// (the picture template made in the temporary folder), "reopened_ms" one after a project was
+// opened (the whole store copied, the picture table read again).
+void BM_ImageSizeAfterAnEdit(benchmark::State &state)
+{
+    constexpr double kFrameSeconds = 1.0 / 60;
+    const std::filesystem::path dir = TempDir() / ("bench-size-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto store = project(kMaxPage, 200);
+    ImageSizeTracker tracker;
+    auto t0 = Clock::now();
+    std::size_t size = tracker.measure(*store, dir / "p.QV3").total;
+    const double first = std::chrono::duration<double>(Clock::now() - t0).count();
+    tracker.reloaded();
+    t0 = Clock::now();
+    tracker.measure(*store, dir / "p.QV3");
+    const double reopened = std::chrono::duration<double>(Clock::now() - t0).count();
+    double best = 1e9;
+    int page = 1;
+    for (auto _ : state) {
+        t0 = Clock::now();
+        tracker.pageChanged(page);
+        size = tracker.measure(*store, dir / "p.QV3").total;
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        page = page % kMaxPage + 1;
+    }
+    state.counters["recompute_ms"] = best * 1e3;
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["reopened_ms"] = reopened * 1e3;
+    state.counters["frame_ratio"] = best / kFrameSeconds;
+    state.counters["image_bytes"] = static_cast<double>(size);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ImageSizeAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,6 +47,17 @@ std::optional<std::string> Args::value(const std::string &name) const
     return std::nullopt;
 }
 
+std::vector<std::string> Args::values(const std::string &name) const
+{
+    std::vector<std::string> found;
+    for (const auto &[n, v] : m_values) {
+        if (n == name) {
+            found.push_back(v);
+        }
+    }
+    return found;
+}
+
 const std::string &Args::require(std::size_t n, const char *what) const
 {
     if (n >= m_positional.size()) {

@@ -28,6 +28,8 @@ public:
 
     bool flag(const std::string &name) const;
     std::optional<std::string> value(const std::string &name) const;
+    // Every value of an option that may be given more than once, in order.
+    std::vector<std::string> values(const std::string &name) const;
     const std::vector<std::string> &positional() const { return m_positional; }
     // The n-th positional argument or a usage error naming `what`.
     const std::string &require(std::size_t n, const char *what) const;

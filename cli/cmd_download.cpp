@@ -12,14 +12,14 @@ int runDownload(const std::vector<std::string> &argv)
 {
     const Args args(argv, {"--port"});
     const std::string &imagePath = args.require(0, "IMAGE.bin");
-    const auto portName = args.value("--port");
-    if (!portName) {
+    const std::vector<std::string> portNames = args.values("--port");
+    if (portNames.empty()) {
         throw UsageError("missing --port");
     }
     // Refused before the port is touched, without reading more than an image can hold.
     const std::vector<std::uint8_t> image = readFile(imagePath, kMaxDownloadImageSize);
-    return runCommSession(
-        *portName,
+    return runCommSessions(
+        portNames,
         [&](TQorCommDriver &port, SessionHooks &hooks) {
             return DownloadSession(port, hooks).run(image);
         },

@@ -12,14 +12,14 @@ int runFlash(const std::vector<std::string> &argv)
     const Args args(argv, {"--firmware", "--firmware-file", "--port"});
     const auto choice = args.value("--firmware");
     const auto file = args.value("--firmware-file");
-    const auto portName = args.value("--port");
+    const std::vector<std::string> portNames = args.values("--port");
     if (choice.has_value() == file.has_value()) {
         throw UsageError("give either --firmware new|old or --firmware-file FILE");
     }
     if (choice && *choice != "new" && *choice != "old") {
         throw UsageError("--firmware is new or old");
     }
-    if (!portName) {
+    if (portNames.empty()) {
         throw UsageError("missing --port");
     }
     std::vector<std::uint8_t> fromFile;
@@ -31,8 +31,8 @@ int runFlash(const std::vector<std::string> &argv)
         image = firmwareImage(*choice == "new" ? FirmwareChoice::New : FirmwareChoice::Old);
     }
     // The labels show the progress ("Write progress: n%").
-    return runCommSession(
-        *portName,
+    return runCommSessions(
+        portNames,
         [&](TQorCommDriver &port, SessionHooks &hooks) {
             return FirmwareSession(port, hooks).run(image);
         },

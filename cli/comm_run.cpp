@@ -9,6 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace atelion::cli {
 namespace {
@@ -52,6 +55,56 @@ private:
     {
     };
 };
+
+// One port of a gang with everything its session uses, so that sessions share nothing but the
+// stop flag and the output.
+struct GangPort
+{
+    std::string argument;
+    SystemClock clock;
+    TermiosDevice device;
+    TQorCommDriver port{device, clock};
+};
+
+std::string outcomeLine(const std::string &port, const SessionResult &result)
+{
+    switch (result.outcome) {
+    case SessionOutcome::Finished:
+        return port + ": finished";
+    case SessionOutcome::Cancelled:
+        return port + ": cancelled: " + result.label.en;
+    case SessionOutcome::Failed:
+        break;
+    }
+    // A message box stands for the label where there is one; its line breaks would split the line.
+    std::string why = result.boxText.empty() ? result.label.en : result.boxText.en;
+    for (char &c : why) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return port + ": failed: " + why;
+}
+
+// Every port is resolved before any session starts, so that a wrong argument or the same device
+// named twice stops the run before a panel is touched.
+std::vector<std::unique_ptr<GangPort>> prepareGang(const std::vector<std::string> &arguments)
+{
+    std::vector<std::unique_ptr<GangPort>> gang;
+    for (const std::string &argument : arguments) {
+        auto member = std::make_unique<GangPort>();
+        member->argument = argument;
+        choosePort(member->port, argument);
+        for (const auto &other : gang) {
+            if (other->port.DeviceName() == member->port.DeviceName()) {
+                throw UsageError("--port " + argument + " names the same device as --port " +
+                                 other->argument);
+            }
+        }
+        gang.push_back(std::move(member));
+    }
+    return gang;
+}
 
 } // namespace
 
@@ -112,6 +165,51 @@ int runCommSession(const std::string &portArgument, const CommSession &session, 
     // A message box stands for the label where there is one (a port that cannot be opened).
     std::cerr << (result.boxText.empty() ? result.label.en : result.boxText.en) << "\n";
     return kExitRefused;
+}
+
+} // namespace atelion::cli
+
+namespace atelion::cli {
+
+int runCommSessions(const std::vector<std::string> &portArguments, const CommSession &session,
+                    bool printProgress)
+{
+    if (portArguments.size() == 1) {
+        return runCommSession(portArguments.front(), session, printProgress);
+    }
+    const std::vector<std::unique_ptr<GangPort>> gang = prepareGang(portArguments);
+    InterruptAsCancel interrupt;
+    std::mutex outputLock;
+    std::vector<std::string> failed;
+    {
+        std::vector<std::jthread> threads;
+        for (const auto &member : gang) {
+            threads.emplace_back([&, m = member.get()] {
+                SessionHooks hooks{m->clock, g_stop, {}, {}, {}};
+                SessionResult result;
+                try {
+                    result = session(m->port, hooks);
+                } catch (const std::exception &e) {
+                    result.label = {e.what(), e.what()};
+                }
+                m->port.Close();
+                const std::lock_guard lock(outputLock);
+                std::cout << outcomeLine(m->argument, result) << std::endl;
+                if (result.outcome != SessionOutcome::Finished) {
+                    failed.push_back(m->argument);
+                }
+            });
+        }
+    }
+    std::cout << gang.size() - failed.size() << " of " << gang.size() << " panels finished";
+    if (!failed.empty()) {
+        std::cout << "; not finished:";
+        for (const std::string &port : failed) {
+            std::cout << " " << port;
+        }
+    }
+    std::cout << std::endl;
+    return failed.empty() ? kExitOk : kExitRefused;
 }
 
 } // namespace atelion::cli

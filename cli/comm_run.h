@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the download and flash verbs share: choosing the port and running a session with Ctrl+C
 // as its Cancel button.
@@ -22,5 +23,12 @@ using CommSession = std::function<SessionResult(TQorCommDriver &, SessionHooks &
 // failed or cancelled (the final label on stderr).
 int runCommSession(const std::string &portArgument, const CommSession &session, bool printProgress,
                    std::size_t imageBytes);
+
+// Gang mode for a production line: one session per port, each on a thread of its own, with one
+// line per port as it ends ("PORT: finished" / "PORT: failed: LABEL") and a summary. Ctrl+C
+// cancels all of them. A single port runs runCommSession, output unchanged. Returns 0 only when
+// every session finished.
+int runCommSessions(const std::vector<std::string> &portArguments, const CommSession &session,
+                    bool printProgress);
 
 } // namespace atelion::cli

@@ -38,11 +38,13 @@ const Verb kVerbs[] = {
      runPictures},
     {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
     {"download",
-     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)",
+     "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)\n"
+     "                                  (--port again for more panels: one line per panel)",
      runDownload},
     {"flash",
      "flash (--firmware new|old | --firmware-file FILE) --port PORT\n"
-     "                                  replace the panel's firmware through its bootloader",
+     "                                  replace the panel's firmware through its bootloader\n"
+     "                                  (--port again for more panels: one line per panel)",
      runFlash},
     {"check", "check PROJECT.QV3 [--lang zh|en]   compile check: one line per organ in error",
      runCheck},
@@ -51,6 +53,12 @@ const Verb kVerbs[] = {
      runCompile},
     {"decode", "decode IMAGE.bin [--json]       the download image's header, pages, organs and tables",
      runDecode},
+    {"shift",
+     "shift PROJECT.QV3 --device NAME --by N [--pages FIRST-LAST] [--link 1|2] [--word|--bit]\n"
+     "      [--dry-run]                 add N to every address of one device (bits and octal\n"
+     "                                  devices count as the multiple copy does); refused whole\n"
+     "                                  when an organ would leave the device's range",
+     runShift},
 };
 
 void printUsage(std::FILE *to)

@@ -15,5 +15,6 @@ int runFlash(const std::vector<std::string> &argv);
 int runCheck(const std::vector<std::string> &argv);
 int runCompile(const std::vector<std::string> &argv);
 int runDecode(const std::vector<std::string> &argv);
+int runShift(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli

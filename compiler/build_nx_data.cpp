@@ -48,10 +48,8 @@ Message compilerFailedMessage()
     return {"编译程序失败 ！", "Compiler failed!"};
 }
 
-ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &project)
+void writeImageBody(ImageWriter &out, PageStore &store, std::vector<ImagePart> *pageSizes)
 {
-    ImageBuild build;
-    ImageWriter out(kMaxImageSize + 1024); // grows past the limit; the size is checked at the end
     out.padTo(image::FirstPageBlock);
     writeProjectHeader(out, store);
     out.patchU8(image::Signature, kSignature[0]);
@@ -67,13 +65,23 @@ ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &proje
     while (page != 0) {
         const int next = nextUsedPage(store, page, last);
         out.patchU8(image::PageCount, out.at(image::PageCount) + 1u);
+        const std::size_t start = out.position();
         writePageBlock(out, store, page, next);
+        if (pageSizes) {
+            pageSizes->push_back({page, out.position() - start});
+        }
         page = next;
     }
     out.patchU32(image::AlarmTableOffset, static_cast<std::uint32_t>(out.position()));
     writeAlarmTable(out, store);
     out.patchU32(image::PictureTableOffset, static_cast<std::uint32_t>(out.position()));
+}
 
+ImageBuild buildDeviceImage(PageStore &store, const std::filesystem::path &project)
+{
+    ImageBuild build;
+    ImageWriter out(kMaxImageSize + 1024); // grows past the limit; the size is checked at the end
+    writeImageBody(out, store);
     if (auto warning = writeMacroBlock(out, project)) {
         build.warnings.push_back(*warning);
     }

@@ -19,6 +19,12 @@ struct ImageBuild
     std::vector<Message> warnings; // shown, but the compile goes on (macro lines above 80)
 };
 
+// The image up to its picture table: header, page blocks and alarm texts. The macro lines are
+// patched into the header's fixed area later, so this is every byte before the pictures.
+// `pageSizes`, when given, receives the length of each page's block. Writes lamp defaults back
+// into the store.
+void writeImageBody(ImageWriter &out, PageStore &store, std::vector<ImagePart> *pageSizes = nullptr);
+
 // Builds the image in memory, whatever its size. `project` names the project file whose ".M"
 // and ".PIC" sidecars hold the macro table and the pictures. Writes lamp defaults back into the
 // store. Throws CompileError, DbError, PictureError or FileError.

@@ -13,6 +13,13 @@
 // grows as needed, so an image above the panel's limit is built whole and refused afterwards.
 namespace atelion {
 
+// One page block or one picture of an image and the bytes it takes there.
+struct ImagePart
+{
+    long long number = 0; // page number or picture number
+    std::size_t bytes = 0;
+};
+
 // The bytes of a built image.
 class ImageBytes
 {

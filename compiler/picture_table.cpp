@@ -88,7 +88,8 @@ void writePixels(ImageWriter &out, const RgbImage &picture)
 
 } // namespace
 
-void encodePictureTable(ImageWriter &out, const std::vector<DbRow> &rows)
+void encodePictureTable(ImageWriter &out, const std::vector<DbRow> &rows,
+                        std::vector<ImagePart> *parts)
 {
     const std::size_t countAt = out.position();
     out.u8(0);
@@ -109,22 +110,33 @@ void encodePictureTable(ImageWriter &out, const std::vector<DbRow> &rows)
         if (count == kMaxPictureCount) {
             throw pictureError(id, "more than 255 pictures");
         }
+        const std::size_t start = out.position();
         out.u16(static_cast<std::uint32_t>(picture->width));
         out.u16(static_cast<std::uint32_t>(picture->height));
         writePixels(out, *picture);
+        if (parts) {
+            parts->push_back({id, out.position() - start});
+        }
         ++count;
     }
     out.patchU8(countAt, static_cast<std::uint32_t>(count));
 }
 
-void writePictureTable(ImageWriter &out, const std::filesystem::path &project)
+std::filesystem::path pictureTableSource(const std::filesystem::path &project)
 {
     std::filesystem::path file = pictureDbPathFor(project);
     if (!std::filesystem::exists(file)) {
         file = ensurePictureTemplate(); // what attaching the library would copy
     }
-    const RecordDb db(file, kPictureDbPassword, /*readOnly=*/true);
-    encodePictureTable(out, db.select(kPictureTable, DbCondition{"PID", static_cast<long long>(kListedPid)}));
+    return file;
+}
+
+void writePictureTable(ImageWriter &out, const std::filesystem::path &project,
+                       std::vector<ImagePart> *parts)
+{
+    const RecordDb db(pictureTableSource(project), kPictureDbPassword, /*readOnly=*/true);
+    encodePictureTable(out, db.select(kPictureTable, DbCondition{"PID", static_cast<long long>(kListedPid)}),
+                       parts);
 }
 
 } // namespace atelion

@@ -377,6 +377,7 @@ void TStructureP::buildPageMenu()
     m_pasteAction = m_pageMenu->addAction(QString(), this, &TStructureP::pasteRequested);
     m_lookupAction = m_pageMenu->addAction(QString(), this, &TStructureP::registerLookupRequested);
     m_batchAction = m_pageMenu->addAction(QString(), this, &TStructureP::batchModifyRequested);
+    m_shiftAction = m_pageMenu->addAction(QString(), this, &TStructureP::addressShiftRequested);
     m_pasteAction->setEnabled(false);
 }
 
@@ -405,6 +406,7 @@ void TStructureP::retranslate()
     m_pasteAction->setText(uiText("粘贴(&P)", "Paste(&P)"));
     m_lookupAction->setText(uiText("寄存器查找(&L)", "Register Search(&L)"));
     m_batchAction->setText(uiText("批量修改(&B)", "Bulk changes(&B)"));
+    m_shiftAction->setText(uiText("地址平移(&H)...", "Shift addresses(&H)..."));
     m_organAttr->setText(uiText("属性(&A)", "Attribute(&A)"));
     m_organBottom->setText(uiText("移至底层(&M)", "Move to the bottom(&M)"));
     m_organCut->setText(uiText("剪切(&U)", "Shear(&S)"));

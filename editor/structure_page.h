@@ -124,6 +124,7 @@ signals:
     void pasteRequested();
     void registerLookupRequested();
     void batchModifyRequested();
+    void addressShiftRequested();
     // From the organ context menu; the main window's clipboard and tool commands act on the
     // selection in the editor state.
     void cutRequested();
@@ -213,6 +214,7 @@ private:
     QAction *m_pasteAction = nullptr;
     QAction *m_lookupAction = nullptr;
     QAction *m_batchAction = nullptr;
+    QAction *m_shiftAction = nullptr;
     QMenu *m_organMenu = nullptr;
     QAction *m_organAttr = nullptr;
     QAction *m_organLock = nullptr;

@@ -47,9 +47,8 @@ void stepBit(PageStore &store, int page, int slot, OperandRef ref, const Address
         store.set(page, col::OrganOperand, slot,
                   static_cast<std::uint8_t>((operand & 0xF0) | (bit & 0x0F)));
     } else {
-        const bool octal = contains(kOctalProtocols, limits.protocolOf(ref.link)) &&
-                           contains(kOctalDevices, ref.device);
-        address = octal ? nextOctalAddress(address) : address + 1;
+        address = isOctalBitDevice(limits, ref.link, ref.device) ? nextOctalAddress(address)
+                                                                 : address + 1;
     }
     store.set(page, col::OrganAddress, slot, clampAddress(address, maxAddr));
 }
@@ -82,6 +81,11 @@ long nextOctalAddress(long address)
     return next;
 }
 
+bool isOctalBitDevice(const AddressLimits &limits, int link, int device)
+{
+    return contains(kOctalProtocols, limits.protocolOf(link)) && contains(kOctalDevices, device);
+}
+
 void IncreaseAddress(PageStore &store, int page, int slot, const AddressLimits &limits)
 {
     const OrganTypeRow &row = organRow(store.organType(page, slot));
@@ -92,9 +96,14 @@ void IncreaseAddress(PageStore &store, int page, int slot, const AddressLimits &
     const OperandRef ref = operandOf(row.operandField, store.get(page, col::OrganOperand, slot),
                                      store.get(page, col::OrganFlags, slot));
     switch (row.operand) {
-    case OperandKind::Bit: stepBit(store, page, slot, ref, limits); break;
-    case OperandKind::Word: stepWord(store, page, slot, ref, limits); break;
-    case OperandKind::None: break;
+    case OperandKind::Bit:
+        stepBit(store, page, slot, ref, limits);
+        break;
+    case OperandKind::Word:
+        stepWord(store, page, slot, ref, limits);
+        break;
+    case OperandKind::None:
+        break;
     }
 }
 

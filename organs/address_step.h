@@ -31,4 +31,8 @@ void IncreaseAddress(PageStore &store, int page, int slot, const AddressLimits &
 // The next address on an octal-numbered device: every digit carries at 8 (777 -> 1000).
 long nextOctalAddress(long address);
 
+// Whether a bit device of a link (1 or 2) numbers its addresses in octal under the link's
+// protocol.
+bool isOctalBitDevice(const AddressLimits &limits, int link, int device);
+
 } // namespace atelion

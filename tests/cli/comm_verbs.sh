@@ -49,6 +49,48 @@ stop_emulator
 [ $rc -eq 1 ] && grep -q "Download cancelled!" cancel.err || fail "Ctrl+C: $rc $(cat cancel.err)"
 [ "$(stat -c %s big.dump)" -lt 100000 ] || fail "Ctrl+C did not stop the transfer"
 
+# A gang of three panels, one of which never answers: the other two get the image, the silent
+# one is named, exit 1.
+start_emulator panel gang1.dump; pid1=$emu_pid dev1=$dev
+start_emulator mute gang2.dump; pid2=$emu_pid dev2=$dev
+start_emulator panel gang3.dump; pid3=$emu_pid dev3=$dev
+out=$("$cli" download image.bin --port "$dev1" --port "$dev2" --port "$dev3"); rc=$?
+for p in $pid1 $pid2 $pid3; do kill "$p"; wait "$p"; done
+[ $rc -eq 1 ] || fail "gang exit $rc: $out"
+[ "$(echo "$out" | wc -l)" -eq 4 ] || fail "gang prints one line per port and a summary: $out"
+echo "$out" | grep -qx "$dev1: finished" || fail "gang $dev1: $out"
+echo "$out" | grep -qx "$dev3: finished" || fail "gang $dev3: $out"
+echo "$out" | grep -qx "$dev2: failed: Search failed!" || fail "gang silent $dev2: $out"
+echo "$out" | tail -n1 | grep -qx "2 of 3 panels finished; not finished: $dev2" ||
+  fail "gang summary: $out"
+cmp -s -n 3000 image.bin gang1.dump && cmp -s -n 3000 image.bin gang3.dump ||
+  fail "gang images differ"
+
+# A gang where every panel answers exits 0; the same device twice is a usage error.
+start_emulator panel gang1.dump; pid1=$emu_pid dev1=$dev
+start_emulator panel gang2.dump; pid2=$emu_pid dev2=$dev
+out=$("$cli" download image.bin --port "$dev1" --port "$dev2"); rc=$?
+for p in $pid1 $pid2; do kill "$p"; wait "$p"; done
+[ $rc -eq 0 ] && echo "$out" | tail -n1 | grep -qx "2 of 2 panels finished" ||
+  fail "gang of two: $rc $out"
+"$cli" download image.bin --port /dev/null --port /dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "gang with the same device twice"
+
+# Ctrl+C stops every session of a gang: each reports itself cancelled, no panel got the whole
+# image.
+start_emulator panel gang1.dump; pid1=$emu_pid dev1=$dev
+start_emulator panel gang2.dump; pid2=$emu_pid dev2=$dev
+"$cli" download big.bin --port "$dev1" --port "$dev2" > gcancel.out 2>&1 &
+cli_pid=$!
+sleep 1
+kill -INT $cli_pid; wait $cli_pid; rc=$?
+for p in $pid1 $pid2; do kill "$p"; wait "$p"; done
+[ $rc -eq 1 ] || fail "gang Ctrl+C exit $rc: $(cat gcancel.out)"
+[ "$(grep -c ": cancelled: Download cancelled!" gcancel.out)" -eq 2 ] ||
+  fail "gang Ctrl+C lines: $(cat gcancel.out)"
+[ "$(stat -c %s gang1.dump)" -lt 100000 ] && [ "$(stat -c %s gang2.dump)" -lt 100000 ] ||
+  fail "gang Ctrl+C did not stop the transfers"
+
 # flash a given file through the bootloader.
 head -c 3000 /dev/urandom > firmware.bin
 start_emulator bootloader flash.dump

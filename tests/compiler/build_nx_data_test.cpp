@@ -2,6 +2,8 @@
 // limit and the file written only on success.
 #include "compiler/build_nx_data.h"
 #include "compiler/device_image.h"
+#include "compiler/image_size.h"
+#include "organs/organ_types.h"
 #include "compiler/macro_block.h"
 #include "image_test_support.h"
 #include "macro/macro_table.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace atelion {
@@ -331,6 +334,41 @@ TEST_F(BuildImage, sizeLimitOf153600Bytes)
     EXPECT_GT(r.size, kMaxImageSize);
     EXPECT_EQ(r.message.zh, "目标文件超过 150 KB ！\r已放弃生成目标文件 ！");
     EXPECT_EQ(readFile(target), before); // the previous image stays
+}
+
+} // namespace
+} // namespace atelion
+
+namespace atelion {
+namespace {
+
+// The size meter's measurement: the length the compiler produces, lamp defaults included, with
+// each page block and picture named.
+TEST_F(BuildImage, measuredSizeIsTheCompiledSizeWithItsParts)
+{
+    test::freshPage(store, 1, "One");
+    test::freshPage(store, 3, "Three");
+    for (int slot = 0; slot < 6; ++slot) {
+        test::place(store, 3, {.type = organ::Lamp, .slot = slot}); // empty texts get defaults
+    }
+    test::place(store, 1, {.type = 27, .slot = 0});
+    addPicture(0, 1, ".bmp", bitmap(2, 2, {kBlueWhite, kRedGreen}));
+    addPicture(4, 1, ".jpg", encodeJpeg(RgbImage{8, 8, Bytes(8 * 8 * 3, 128)}, 95));
+    auto copy = std::make_unique<PageStore>();
+    std::ranges::copy(store.bytes(), copy->bytes().begin());
+
+    const PictureTableSize pictures = measurePictureTable(project);
+    const ImageSize measured = measureDeviceImage(*copy, pictures);
+    EXPECT_EQ(measured.total, image().size());
+    ASSERT_EQ(measured.pictures.size(), 2u);
+    EXPECT_EQ(measured.pictures[1].number, 4);
+    EXPECT_EQ(measured.pictures[1].bytes, 4u + 8 * 8 * 2);
+    EXPECT_EQ(pictures.bytes, 1u + 12 + 4 + 8 * 8 * 2);
+    ASSERT_EQ(measured.pages.size(), 2u);
+    const std::vector<ImagePart> largest = largestParts(measured.pages, 1);
+    ASSERT_EQ(largest.size(), 1u);
+    EXPECT_EQ(largest[0].number, 3);
+    EXPECT_GT(largest[0].bytes, measured.pages[0].bytes);
 }
 
 } // namespace

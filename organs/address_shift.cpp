@@ -1,0 +1,241 @@
+#include "organs/address_shift.h"
+
+#include "organs/organ_catalogue.h"
+#include "organs/organ_operand.h"
+#include "organs/organ_types.h"
+
+#include <limits>
+#include <optional>
+
+namespace atelion {
+namespace {
+
+constexpr long kDecimalBase = 10;
+constexpr long kOctalBase = 8;
+constexpr int kBitMask = 0x0F;
+
+// How one device counts: a shift works on the running number of an operand (the n-th address,
+// or the n-th bit when bits are counted inside words) and writes it back the same way.
+struct Numbering
+{
+    bool octal = false;
+    long bitsPerWord = 0; // 0: the address alone is the operand
+    long max = 0;
+};
+
+long limitAt(const std::vector<long> &limits, int device)
+{
+    return device >= 0 && device < static_cast<int>(limits.size()) ? limits[device] : 0;
+}
+
+Numbering numberingOf(const AddressLimits &limits, const ShiftDevice &d)
+{
+    const LinkLimits &link = limits.link(d.link);
+    if (d.kind == DeviceKind::Word) {
+        return {false, 0, limitAt(link.wordMax, d.device)};
+    }
+    const long bitCount = limitAt(link.bitCount, d.device);
+    if (bitCount > 0) {
+        return {false, bitCount + 1, limitAt(link.bitMax, d.device)};
+    }
+    return {isOctalBitDevice(limits, d.link, d.device), 0, limitAt(link.bitMax, d.device)};
+}
+
+// An address written with octal digits as its running number; nothing when a digit is 8 or 9.
+std::optional<long> octalToIndex(long address)
+{
+    long index = 0;
+    long weight = 1;
+    for (long rest = address; rest > 0; rest /= kDecimalBase, weight *= kOctalBase) {
+        const long digit = rest % kDecimalBase;
+        if (digit >= kOctalBase) {
+            return std::nullopt;
+        }
+        index += digit * weight;
+    }
+    return index;
+}
+
+long indexToOctal(long index)
+{
+    long address = 0;
+    long weight = 1;
+    for (long rest = index; rest > 0; rest /= kOctalBase, weight *= kDecimalBase) {
+        address += (rest % kOctalBase) * weight;
+    }
+    return address;
+}
+
+std::optional<long> toIndex(const ShiftOperand &op, const Numbering &n)
+{
+    if (n.bitsPerWord > 0) {
+        return op.address * n.bitsPerWord + op.bit;
+    }
+    return n.octal ? octalToIndex(op.address) : op.address;
+}
+
+ShiftOperand fromIndex(long index, const Numbering &n)
+{
+    if (n.bitsPerWord > 0) {
+        return {index / n.bitsPerWord, static_cast<int>(index % n.bitsPerWord)};
+    }
+    return {n.octal ? indexToOctal(index) : index, -1};
+}
+
+// Where `by` steps take an operand, or nothing when that leaves the device or the field.
+std::optional<ShiftOperand> shifted(const ShiftOperand &from, long by, const Numbering &n,
+                                    long fieldMax)
+{
+    const std::optional<long> index = toIndex(from, n);
+    if (!index || *index + by < 0) {
+        return std::nullopt;
+    }
+    const ShiftOperand to = fromIndex(*index + by, n);
+    if (to.address > n.max || to.address > fieldMax) {
+        return std::nullopt;
+    }
+    return to;
+}
+
+bool usesDevice(const PageStore &store, const OrganAt &at, const OrganTypeRow &row,
+                const ShiftDevice &d)
+{
+    const OperandKind wanted = d.kind == DeviceKind::Word ? OperandKind::Word : OperandKind::Bit;
+    if (row.operand != wanted) {
+        return false;
+    }
+    const OperandRef ref =
+        operandOf(row.operandField, store.get(at.page, col::OrganOperand, at.slot),
+                  store.get(at.page, col::OrganFlags, at.slot));
+    return ref.link == d.link && ref.device == d.device;
+}
+
+// The fields of an organ that hold an address of its device: a shape only those its options
+// switch on (the same three the register lookup finds), every other organ its operand address.
+std::vector<ShiftField> addressFields(const PageStore &store, const OrganAt &at,
+                                      const OrganTypeRow &row)
+{
+    if (row.check != CheckGroup::Shape) {
+        return {ShiftField::Address};
+    }
+    std::vector<ShiftField> fields;
+    if (store.get(at.page, col::OrganOptionA, at.slot) == 1) {
+        fields.push_back(ShiftField::ValueA);
+    }
+    if (store.get(at.page, col::OrganOptionB, at.slot) == 1) {
+        fields.push_back(ShiftField::ValueB);
+    }
+    if (store.get(at.page, col::OrganOptionC, at.slot) == 1) {
+        fields.push_back(ShiftField::Address);
+    }
+    return fields;
+}
+
+long readField(const PageStore &store, const OrganAt &at, ShiftField field)
+{
+    switch (field) {
+    case ShiftField::ValueA:
+        return static_cast<long>(store.get(at.page, col::OrganValueA, at.slot));
+    case ShiftField::ValueB:
+        return static_cast<long>(store.get(at.page, col::OrganValueB, at.slot));
+    case ShiftField::Address:
+        break;
+    }
+    return store.get(at.page, col::OrganAddress, at.slot);
+}
+
+long fieldMax(ShiftField field)
+{
+    return field == ShiftField::Address ? std::numeric_limits<std::uint16_t>::max()
+                                        : std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace
+
+std::vector<OrganAt> organsOnPages(const PageStore &store, int first, int last)
+{
+    std::vector<OrganAt> organs;
+    for (int page = std::max(first, 1); page <= std::min(last, kMaxPage); ++page) {
+        if (!store.IsPageUsed(page)) {
+            continue;
+        }
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (store.organType(page, slot) != 0) {
+                organs.push_back({page, slot});
+            }
+        }
+    }
+    return organs;
+}
+
+ShiftPlan planAddressShift(const PageStore &store, const AddressLimits &limits,
+                           const ShiftDevice &device, long by, std::span<const OrganAt> organs)
+{
+    const Numbering numbering = numberingOf(limits, device);
+    ShiftPlan plan;
+    for (const OrganAt &at : organs) {
+        const int type = store.organType(at.page, at.slot);
+        const OrganTypeRow &row = organRow(type);
+        if (!usesDevice(store, at, row, device)) {
+            continue;
+        }
+        const int bit = numbering.bitsPerWord > 0
+                            ? OrganOperand::low(store.get(at.page, col::OrganOperand, at.slot))
+                            : -1;
+        for (const ShiftField field : addressFields(store, at, row)) {
+            ShiftChange change{at, type, field, {readField(store, at, field), bit}, {}};
+            // A stored bit beyond the device's bit count cannot be counted from.
+            const bool bitValid = bit < 0 || bit < numbering.bitsPerWord;
+            const auto to =
+                bitValid ? shifted(change.from, by, numbering, fieldMax(field)) : std::nullopt;
+            if (to) {
+                change.to = *to;
+                plan.changes.push_back(change);
+            } else {
+                plan.refusals.push_back(change);
+            }
+        }
+    }
+    return plan;
+}
+
+void applyAddressShift(PageStore &store, const ShiftPlan &plan)
+{
+    if (!plan.refusals.empty()) {
+        return;
+    }
+    for (const ShiftChange &c : plan.changes) {
+        const OrganAt &at = c.organ;
+        switch (c.field) {
+        case ShiftField::ValueA:
+            store.set(at.page, col::OrganValueA, at.slot, static_cast<std::uint32_t>(c.to.address));
+            break;
+        case ShiftField::ValueB:
+            store.set(at.page, col::OrganValueB, at.slot, static_cast<std::uint32_t>(c.to.address));
+            break;
+        case ShiftField::Address:
+            store.set(at.page, col::OrganAddress, at.slot,
+                      static_cast<std::uint16_t>(c.to.address));
+            break;
+        }
+        if (c.to.bit >= 0) {
+            const std::uint8_t operand = store.get(at.page, col::OrganOperand, at.slot);
+            store.set(at.page, col::OrganOperand, at.slot,
+                      static_cast<std::uint8_t>((operand & ~kBitMask) | (c.to.bit & kBitMask)));
+        }
+    }
+}
+
+std::string shiftOperandText(const ShiftOperand &operand, bool hexadecimal)
+{
+    std::string text = formatAddress(operand.address, hexadecimal ? AddressNotation::Hexadecimal
+                                                                  : AddressNotation::Decimal);
+    if (operand.bit >= 0) {
+        static constexpr char kHexDigits[] = "0123456789ABCDEF";
+        text += '.';
+        text += kHexDigits[operand.bit & kBitMask];
+    }
+    return text;
+}
+
+} // namespace atelion
