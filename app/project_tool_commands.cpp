@@ -38,7 +38,7 @@ QImage pagePicture(TMainFrm &frame, int page)
 
 } // namespace
 
-ProjectToolCommands::ProjectToolCommands(TMainFrm &frame) : m_frame(frame)
+ProjectToolCommands::ProjectToolCommands(TMainFrm &frame) : m_frame(frame), m_texts(frame)
 {
     frame.bind("RegisterLookupItem", [this] { showLookup(); });
     frame.bind("OrganStatItem", [this] { showStatistics(); });

@@ -14,5 +14,9 @@ int runDownload(const std::vector<std::string> &argv);
 int runFlash(const std::vector<std::string> &argv);
 int runCheck(const std::vector<std::string> &argv);
 int runCompile(const std::vector<std::string> &argv);
+// Project dumps and text tables (exchange/).
+int runDump(const std::vector<std::string> &argv);
+int runDiff(const std::vector<std::string> &argv);
+int runTexts(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli

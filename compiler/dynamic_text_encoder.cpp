@@ -2,6 +2,7 @@
 
 #include "compiler/device_image.h"
 #include "organs/organ_types.h"
+#include "organs/state_entry.h"
 
 #include <algorithm>
 #include <array>
@@ -13,61 +14,8 @@ namespace {
 
 constexpr std::string_view kEmptyStateOne = "\xBF\xD5"; // 空, followed by the state number
 constexpr std::string_view kEmptyStateTwo = "N";
-constexpr std::size_t kHexSuffixLength = 4;
 static_assert(kLargePoolListSize <= 100); // the default texts' state numbers have two digits
 constexpr std::size_t kCacheLine = 64;
-
-// The value of a hexadecimal digit (either case), -1 for every other byte.
-constexpr std::array<std::int8_t, 256> kHexValue = [] {
-    std::array<std::int8_t, 256> v{};
-    v.fill(-1);
-    for (int d = 0; d < 10; ++d) {
-        v[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
-    }
-    for (int d = 0; d < 6; ++d) {
-        v[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
-        v[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
-    }
-    return v;
-}();
-
-// The first byte of a double-byte GBK character; the byte after it belongs to the character
-// whatever its value.
-bool isLeadByte(std::uint8_t ch)
-{
-    return ch >= 0x81 && ch <= 0xFE;
-}
-
-// A text ending in four hexadecimal characters carries the state's value there. Characters, not
-// bytes: the trail byte of a double-byte character may look like 'A'..'F'. The fourth last byte
-// starts a character exactly when the run of lead bytes right before it is even, since a byte
-// outside the lead range always ends a character.
-bool takeHexSuffix(std::string_view &text, unsigned &value)
-{
-    if (text.size() < kHexSuffixLength) {
-        return false;
-    }
-    static_assert(kHexSuffixLength == 4);
-    const std::size_t from = text.size() - kHexSuffixLength;
-    const auto *tail = reinterpret_cast<const std::uint8_t *>(text.data() + from);
-    const int d0 = kHexValue[tail[0]];
-    const int d1 = kHexValue[tail[1]];
-    const int d2 = kHexValue[tail[2]];
-    const int d3 = kHexValue[tail[3]];
-    if ((d0 | d1 | d2 | d3) < 0) {
-        return false;
-    }
-    std::size_t leads = 0;
-    while (leads < from && isLeadByte(static_cast<std::uint8_t>(text[from - 1 - leads]))) {
-        ++leads;
-    }
-    if (leads % 2 != 0) {
-        return false;
-    }
-    value = static_cast<unsigned>((d0 << 12) | (d1 << 8) | (d2 << 4) | d3);
-    text.remove_suffix(kHexSuffixLength);
-    return true;
-}
 
 // The text of an empty state i + 1: "空" + i in list one, "N" + i in list two. These never end
 // in four hexadecimal characters.

@@ -1,0 +1,175 @@
+#include "exchange/text_import.h"
+
+#include "exchange/csv.h"
+#include "organs/panel_fonts.h"
+#include "organs/state_entry.h"
+#include "platform/text_codec.h"
+
+#include <algorithm>
+#include <map>
+
+namespace atelion {
+namespace {
+
+constexpr std::size_t kTextColumns = 5; // page, slot, field, language one, language two
+
+// The GBK bytes of a UTF-8 text, or nothing when GBK cannot hold every character (or the text
+// is not UTF-8).
+std::optional<std::string> strictGbk(const std::string &utf8)
+{
+    std::string gbk = utf8ToGbk(utf8);
+    if (gbkToUtf8(gbk) != utf8) {
+        return std::nullopt;
+    }
+    return gbk;
+}
+
+std::string describe(const TextEntry &e)
+{
+    std::string where = "page " + e.page;
+    if (!e.slot.empty()) {
+        where += ", " +
+                 std::string(e.page == kAlarmsPage || e.page == kMacroPage ? "number " : "slot ") +
+                 e.slot;
+    }
+    return where + ", " + e.field;
+}
+
+class Planner
+{
+public:
+    Planner(const PageStore &store, const std::vector<TextEntry> &texts) : m_store(store)
+    {
+        for (const TextEntry &e : texts) {
+            m_entries.emplace(e.key(), &e);
+        }
+    }
+
+    void row(const CsvRecordAt &r)
+    {
+        if (r.fields.size() < kTextColumns) {
+            error(r.line, "the row has " + std::to_string(r.fields.size()) + " columns, at least " +
+                              std::to_string(kTextColumns) + " are needed");
+            return;
+        }
+        const std::string key = r.fields[0] + "/" + r.fields[1] + "/" + r.fields[2];
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            error(r.line, "no text page \"" + r.fields[0] + "\", slot \"" + r.fields[1] +
+                              "\", field \"" + r.fields[2] + "\" in the project");
+            return;
+        }
+        if (const auto [seen, fresh] = m_seen.emplace(key, r.line); !fresh) {
+            error(r.line, describe(*found->second) + " is given again (first on line " +
+                              std::to_string(seen->second) + ")");
+            return;
+        }
+        const TextEntry &e = *found->second;
+        text(r.line, e, "language one", r.fields[3], &e.one, e.oneGbk);
+        if (e.two) {
+            text(r.line, e, "language two", r.fields[4], &*e.two, e.twoGbk);
+        } else if (!r.fields[4].empty()) {
+            error(r.line, describe(e) + " has no second language");
+        }
+    }
+
+    void error(int line, std::string message) { m_result.errors.push_back({line, message}); }
+    TextImport take() { return std::move(m_result); }
+
+private:
+    void text(int line, const TextEntry &e, const char *language, const std::string &utf8,
+              const TextPlace *place, const std::string &current)
+    {
+        const std::optional<std::string> gbk = strictGbk(utf8);
+        if (!gbk) {
+            error(line, describe(e) + ", " + language + ": \"" + utf8 +
+                            "\" holds characters the panel's code page (GBK) has not");
+            return;
+        }
+        if (gbk->size() > place->capacity) {
+            error(line, describe(e) + ", " + language + ": " + std::to_string(gbk->size()) +
+                            " bytes, the field holds " + std::to_string(place->capacity));
+            return;
+        }
+        if (e.font && e.room && panelTextWidth(*gbk, *e.font) > *e.room) {
+            m_result.warnings.push_back({line, describe(e) + ", " + language + ": " +
+                                                   std::to_string(panelTextWidth(*gbk, *e.font)) +
+                                                   " pixels wide, the organ has " +
+                                                   std::to_string(*e.room)});
+        }
+        if (*gbk != current) {
+            write(*place, *gbk);
+        }
+    }
+
+    void write(const TextPlace &place, const std::string &gbk)
+    {
+        if (place.kind != TextPlace::Kind::State) {
+            m_result.writes.push_back({place, gbk});
+            return;
+        }
+        m_result.writes.push_back({place, composeStateEntry(gbk, place.stateValue)});
+        // The organ's own two texts are those of its first state (the preview shows them).
+        const TextColumn own = place.list == 1 ? col::OrganText1 : col::OrganText2;
+        if (*PoolIndex(place.slot, place.list, 1) == place.index &&
+            m_store.text(place.record, own, place.slot) != gbk) {
+            m_result.writes.push_back(
+                {{TextPlace::Kind::Store, place.record, own, place.slot, own.capacity}, gbk});
+        }
+    }
+
+    const PageStore &m_store;
+    std::map<std::string, const TextEntry *> m_entries;
+    std::map<std::string, int> m_seen;
+    TextImport m_result;
+};
+
+bool isHeader(const CsvRecord &fields)
+{
+    for (std::size_t i = 0; i < kTextColumns; ++i) {
+        if (i >= fields.size() || fields[i] != kTextTableHeader[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TextImport planTextImport(const PageStore &store, const std::vector<TextEntry> &texts,
+                          std::string_view csv)
+{
+    const CsvTable table = readCsv(csv);
+    Planner planner(store, texts);
+    for (const CsvError &e : table.errors) {
+        planner.error(e.line, "not a CSV row: " + e.message);
+    }
+    if (table.records.empty() || !isHeader(table.records.front().fields)) {
+        planner.error(table.records.empty() ? 1 : table.records.front().line,
+                      "the first row must be the header page,slot,field,language one,language two");
+        return planner.take();
+    }
+    for (std::size_t i = 1; i < table.records.size(); ++i) {
+        planner.row(table.records[i]);
+    }
+    TextImport result = planner.take();
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const TextIssue &a, const TextIssue &b) { return a.line < b.line; });
+    return result;
+}
+
+void applyTextWrite(PageStore &store, const TextWrite &write)
+{
+    if (write.place.kind != TextPlace::Kind::MacroComment) {
+        store.setText(write.place.record, write.place.column, write.place.index, write.gbk);
+    }
+}
+
+void applyTextWrite(MacroTable &macro, const TextWrite &write)
+{
+    if (write.place.kind == TextPlace::Kind::MacroComment) {
+        macro[static_cast<std::size_t>(write.place.index)].comment = write.gbk;
+    }
+}
+
+} // namespace atelion
