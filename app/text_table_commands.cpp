@@ -40,7 +40,7 @@ QString issueList(const std::vector<TextIssue> &issues)
     QStringList lines;
     for (std::size_t i = 0; i < issues.size() && i < kListedIssues; ++i) {
         lines << uiText("第 ", "Line ") + QString::number(issues[i].line) + uiText(" 行: ", ": ") +
-                     QString::fromStdString(issues[i].message);
+                     uiText(issues[i].message);
     }
     if (issues.size() > static_cast<std::size_t>(kListedIssues)) {
         lines << uiText("… 共 ", "… ") + QString::number(issues.size()) +

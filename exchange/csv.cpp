@@ -20,7 +20,7 @@ public:
     int line() const { return m_line; }
 
     // One record; false with `error` set when it is malformed (the rest of its line skipped).
-    bool next(CsvRecord &fields, std::string &error)
+    bool next(CsvRecord &fields, Message &error)
     {
         fields.assign(1, std::string());
         while (!atEnd()) {
@@ -39,7 +39,8 @@ public:
                 }
                 continue;
             } else if (c == '"') {
-                error = "a quote inside a field that does not start with one";
+                error = {"不以引号开始的栏内有引号",
+                         "a quote inside a field that does not start with one"};
                 skipLine();
                 return false;
             } else {
@@ -54,14 +55,15 @@ public:
     }
 
 private:
-    bool quoted(std::string &field, std::string &error)
+    bool quoted(std::string &field, Message &error)
     {
         const int startLine = m_line;
         ++m_pos;
         for (;;) {
             if (atEnd()) {
-                error = "a quoted field opened on line " + std::to_string(startLine) +
-                        " is never closed";
+                const std::string at = std::to_string(startLine);
+                error = {"第 " + at + " 行开始的引号栏没有结束",
+                         "a quoted field opened on line " + at + " is never closed"};
                 return false;
             }
             const char c = m_text[m_pos++];
@@ -80,7 +82,7 @@ private:
             break;
         }
         if (!atEnd() && m_text[m_pos] != ',' && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') {
-            error = "text after the closing quote of a field";
+            error = {"栏的结束引号后还有文字", "text after the closing quote of a field"};
             return false;
         }
         m_fieldStarted = true;
@@ -149,7 +151,7 @@ CsvTable readCsv(std::string_view text)
     while (!reader.atEnd()) {
         const int line = reader.line();
         CsvRecord fields;
-        std::string error;
+        Message error;
         if (!reader.next(fields, error)) {
             table.errors.push_back({line, error});
         } else if (!(fields.size() == 1 && fields[0].empty())) {

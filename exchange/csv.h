@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,7 @@ struct CsvRecordAt
 struct CsvError
 {
     int line = 0;
-    std::string message;
+    Message message;
 };
 
 struct CsvTable

@@ -24,15 +24,24 @@ std::optional<std::string> strictGbk(const std::string &utf8)
     return gbk;
 }
 
-std::string describe(const TextEntry &e)
+Message describe(const TextEntry &e)
 {
-    std::string where = "page " + e.page;
+    Message where{"画面 " + e.page, "page " + e.page};
     if (!e.slot.empty()) {
-        where += ", " +
-                 std::string(e.page == kAlarmsPage || e.page == kMacroPage ? "number " : "slot ") +
-                 e.slot;
+        const bool numbered = e.page == kAlarmsPage || e.page == kMacroPage;
+        where.zh += (numbered ? ", 编号 " : ", 元件 ") + e.slot;
+        where.en += (numbered ? ", number " : ", slot ") + e.slot;
     }
-    return where + ", " + e.field;
+    return {where.zh + ", " + e.field, where.en + ", " + e.field};
+}
+
+Message operator+(const Message &a, const Message &b)
+{
+    return {a.zh + b.zh, a.en + b.en};
+}
+Message same(const std::string &text)
+{
+    return {text, text};
 }
 
 class Planner
@@ -48,54 +57,65 @@ public:
     void row(const CsvRecordAt &r)
     {
         if (r.fields.size() < kTextColumns) {
-            error(r.line, "the row has " + std::to_string(r.fields.size()) + " columns, at least " +
-                              std::to_string(kTextColumns) + " are needed");
+            const std::string n = std::to_string(r.fields.size());
+            const std::string least = std::to_string(kTextColumns);
+            error(r.line, {"该行只有 " + n + " 栏, 至少需要 " + least + " 栏",
+                           "the row has " + n + " columns, at least " + least + " are needed"});
             return;
         }
         const std::string key = r.fields[0] + "/" + r.fields[1] + "/" + r.fields[2];
         const auto found = m_entries.find(key);
         if (found == m_entries.end()) {
-            error(r.line, "no text page \"" + r.fields[0] + "\", slot \"" + r.fields[1] +
-                              "\", field \"" + r.fields[2] + "\" in the project");
+            const std::string what = "page \"" + r.fields[0] + "\", slot \"" + r.fields[1] +
+                                     "\", field \"" + r.fields[2] + "\"";
+            error(r.line, {"工程中没有文本 " + what, "no text " + what + " in the project"});
             return;
         }
         if (const auto [seen, fresh] = m_seen.emplace(key, r.line); !fresh) {
-            error(r.line, describe(*found->second) + " is given again (first on line " +
-                              std::to_string(seen->second) + ")");
+            const std::string first = std::to_string(seen->second);
+            error(r.line, describe(*found->second) +
+                              Message{" 重复出现 (第一次在第 " + first + " 行)",
+                                      " is given again (first on line " + first + ")"});
             return;
         }
         const TextEntry &e = *found->second;
-        text(r.line, e, "language one", r.fields[3], &e.one, e.oneGbk);
+        text(r.line, e, {"语言一", "language one"}, r.fields[3], &e.one, e.oneGbk);
         if (e.two) {
-            text(r.line, e, "language two", r.fields[4], &*e.two, e.twoGbk);
+            text(r.line, e, {"语言二", "language two"}, r.fields[4], &*e.two, e.twoGbk);
         } else if (!r.fields[4].empty()) {
-            error(r.line, describe(e) + " has no second language");
+            error(r.line, describe(e) + Message{" 没有语言二", " has no second language"});
         }
     }
 
-    void error(int line, std::string message) { m_result.errors.push_back({line, message}); }
+    void error(int line, Message message) { m_result.errors.push_back({line, message}); }
     TextImport take() { return std::move(m_result); }
 
 private:
-    void text(int line, const TextEntry &e, const char *language, const std::string &utf8,
+    void text(int line, const TextEntry &e, const Message &language, const std::string &utf8,
               const TextPlace *place, const std::string &current)
     {
+        const Message where = describe(e) + same(", ") + language + same(": ");
         const std::optional<std::string> gbk = strictGbk(utf8);
         if (!gbk) {
-            error(line, describe(e) + ", " + language + ": \"" + utf8 +
-                            "\" holds characters the panel's code page (GBK) has not");
+            error(line,
+                  where + Message{"\"" + utf8 + "\" 含有面板代码页 (GBK) 没有的字符",
+                                  "\"" + utf8 +
+                                      "\" holds characters the panel's code page (GBK) has not"});
             return;
         }
         if (gbk->size() > place->capacity) {
-            error(line, describe(e) + ", " + language + ": " + std::to_string(gbk->size()) +
-                            " bytes, the field holds " + std::to_string(place->capacity));
+            const std::string bytes = std::to_string(gbk->size());
+            const std::string room = std::to_string(place->capacity);
+            error(line, where + Message{bytes + " 字节, 该栏只容 " + room + " 字节",
+                                        bytes + " bytes, the field holds " + room});
             return;
         }
         if (e.font && e.room && panelTextWidth(*gbk, *e.font) > *e.room) {
-            m_result.warnings.push_back({line, describe(e) + ", " + language + ": " +
-                                                   std::to_string(panelTextWidth(*gbk, *e.font)) +
-                                                   " pixels wide, the organ has " +
-                                                   std::to_string(*e.room)});
+            const std::string width = std::to_string(panelTextWidth(*gbk, *e.font));
+            const std::string room = std::to_string(*e.room);
+            m_result.warnings.push_back(
+                {line, where + Message{width + " 像素宽, 元件只有 " + room + " 像素",
+                                       width + " pixels wide, the organ has " + room}});
         }
         if (*gbk != current) {
             write(*place, *gbk);
@@ -142,11 +162,13 @@ TextImport planTextImport(const PageStore &store, const std::vector<TextEntry> &
     const CsvTable table = readCsv(csv);
     Planner planner(store, texts);
     for (const CsvError &e : table.errors) {
-        planner.error(e.line, "not a CSV row: " + e.message);
+        planner.error(e.line, Message{"不是 CSV 行: ", "not a CSV row: "} + e.message);
     }
     if (table.records.empty() || !isHeader(table.records.front().fields)) {
-        planner.error(table.records.empty() ? 1 : table.records.front().line,
-                      "the first row must be the header page,slot,field,language one,language two");
+        const std::string header = "page,slot,field,language one,language two";
+        planner.error(
+            table.records.empty() ? 1 : table.records.front().line,
+            {"第一行必须是标题行 " + header, "the first row must be the header " + header});
         return planner.take();
     }
     for (std::size_t i = 1; i < table.records.size(); ++i) {

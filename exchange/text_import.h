@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/text_table.h"
+#include "model/message.h"
 
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace atelion {
 struct TextIssue
 {
     int line = 0; // line of the table, from 1
-    std::string message;
+    Message message;
 };
 
 struct TextWrite

@@ -87,7 +87,7 @@ TEST_F(TextTableCommandsTest, aRefusedTableChangesNothingAndSaysWhy)
                 "1,0,text," +
                 std::string(51, 'x') + ",x\r\n");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.indexOf(QStringLiteral("51 bytes, the field holds 50")), -1)
+    EXPECT_NE(messages[0].text.indexOf(QStringLiteral("51 字节, 该栏只容 50 字节")), -1)
         << messages[0].text.toStdString();
     EXPECT_FALSE(window->project().modified());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), window->store().bytes().begin()));

@@ -68,7 +68,7 @@ TEST_F(TextTableTest, theExportTakenBackChangesNothing)
     EXPECT_TRUE(import.writes.empty());
     // The example's English title is wider than its organ: written, but said.
     ASSERT_FALSE(import.warnings.empty());
-    EXPECT_NE(import.warnings[0].message.find("228 pixels wide, the organ has 120"),
+    EXPECT_NE(import.warnings[0].message.en.find("228 pixels wide, the organ has 120"),
               std::string::npos);
 }
 
@@ -81,7 +81,7 @@ TEST_F(TextTableTest, changedTextsAreWrittenToTheirPlaces)
                                                    "3,135,state 1,龙井,Longjing\r\n"
                                                    "2,7,on text,开,\r\n";
     const TextImport import = plan(csv);
-    ASSERT_TRUE(import.accepted()) << import.errors.front().message;
+    ASSERT_TRUE(import.accepted()) << import.errors.front().message.en;
     apply(import);
     const PageStore &s = *example.store;
     EXPECT_EQ(gbkToUtf8(s.text(1, col::OrganText1, 0)), "茶叶机");
@@ -131,8 +131,8 @@ TEST_F(TextTableTest, aTableWithABadRowIsRefusedWithEveryBadRowListed)
         EXPECT_FALSE(import.accepted());
         ASSERT_EQ(import.errors.size(), 1u);
         EXPECT_EQ(import.errors[0].line, 3);
-        EXPECT_NE(import.errors[0].message.find(c.message), std::string::npos)
-            << import.errors[0].message;
+        EXPECT_NE(import.errors[0].message.en.find(c.message), std::string::npos)
+            << import.errors[0].message.en;
     }
     // Several bad rows: each one listed, in table order.
     const TextImport many = plan(std::string(kHeader) + "1,0,text," + fiftyOne + ",x\r\n" +
@@ -149,7 +149,7 @@ TEST_F(TextTableTest, aTableWithoutItsHeaderIsRefused)
         const TextImport import = plan(csv);
         EXPECT_FALSE(import.accepted());
         ASSERT_FALSE(import.errors.empty());
-        EXPECT_NE(import.errors[0].message.find("header"), std::string::npos);
+        EXPECT_NE(import.errors[0].message.en.find("header"), std::string::npos);
     }
 }
 
