@@ -1,8 +1,8 @@
 // `atelion-cli dump` and `diff` on the largest projects there are: two 240-page project files
 // of 200 organs a page (every organ type, dynamic texts with 20 states in both languages), the
-// second with one changed address on every tenth page. Each run opens the files as the verbs do
-// (decompress, device lists, sidecars), builds the dumps and renders or compares them. The goal
-// is under 1 s each.
+// second with one changed address on every tenth page. Each run does what the verbs do: opens the
+// files (decompress, device lists, sidecars), builds the dumps and renders or compares them (the
+// diff dumps its two files side by side). The goal is under 1 s each.
 #include "exchange/dump_diff.h"
 #include "exchange/dump_sources.h"
 #include "model/project_file.h"
@@ -93,22 +93,12 @@ const Projects &projects()
     return p;
 }
 
-ProjectDump dumpFile(const std::filesystem::path &file)
-{
-    const auto store = std::make_unique<PageStore>();
-    if (!openProject(*store, file).outcome.ok) {
-        throw std::runtime_error("cannot open " + file.string());
-    }
-    const ProjectSidecars sidecars = readSidecars(*store, file);
-    return dumpProject(*store, sidecars.sources());
-}
-
 void BM_Dump240Pages(benchmark::State &state)
 {
     const Projects &p = projects();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = renderDump(dumpFile(p.a));
+        const std::string text = renderDump(dumpProjectFile(p.a));
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -121,13 +111,13 @@ void BM_Diff240Pages(benchmark::State &state)
     const Projects &p = projects();
     std::size_t lines = 0;
     for (auto _ : state) {
-        const std::vector<std::string> diff = diffDumps(dumpFile(p.a), dumpFile(p.b));
+        const std::vector<std::string> diff = diffProjectFiles(p.a, p.b);
         lines = diff.size();
         benchmark::DoNotOptimize(diff.data());
     }
     state.counters["changed_lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_Diff240Pages)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Diff240Pages)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 
 } // namespace
 

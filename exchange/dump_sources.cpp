@@ -1,8 +1,13 @@
 #include "exchange/dump_sources.h"
 
+#include "exchange/dump_diff.h"
+#include "model/project_file.h"
 #include "model/record_db.h"
 #include "model/settings_record.h"
 #include "organs/picture_library.h"
+
+#include <future>
+#include <memory>
 
 namespace atelion {
 
@@ -84,6 +89,31 @@ ProjectSidecars readSidecars(const PageStore &store, const std::filesystem::path
     sidecars.macro = readMacroIfPresent(project);
     sidecars.pictures = readPicturesIfPresent(project);
     return sidecars;
+}
+
+ProjectDump dumpProjectFile(const std::filesystem::path &project, bool sidecarFiles)
+{
+    const auto store = std::make_unique<PageStore>();
+    const OpenResult opened = openProject(*store, project);
+    if (!opened.outcome.ok) {
+        throw std::runtime_error(project.string() + ": " + opened.outcome.message.en + " (" +
+                                 opened.outcome.detail + ")");
+    }
+    ProjectSidecars sidecars;
+    if (sidecarFiles) {
+        sidecars = readSidecars(*store, project);
+    } else {
+        sidecars.devices = readDeviceLists(*store);
+    }
+    return dumpProject(*store, sidecars.sources());
+}
+
+std::vector<std::string> diffProjectFiles(const std::filesystem::path &before,
+                                          const std::filesystem::path &after)
+{
+    auto first = std::async(std::launch::async, [&] { return dumpProjectFile(before); });
+    const ProjectDump second = dumpProjectFile(after);
+    return diffDumps(first.get(), second);
 }
 
 } // namespace atelion

@@ -30,4 +30,12 @@ struct ProjectSidecars
 };
 ProjectSidecars readSidecars(const PageStore &store, const std::filesystem::path &project);
 
+// The dump of a project file; throws std::runtime_error with the reason when the file cannot be
+// opened. Without `sidecarFiles` it shows the project file alone (device lists included): what
+// version control hands a text converter, a copy without its ".M" and ".PIC".
+ProjectDump dumpProjectFile(const std::filesystem::path &project, bool sidecarFiles = true);
+// The dumps of two project files, made side by side (one each on its own thread), compared.
+std::vector<std::string> diffProjectFiles(const std::filesystem::path &before,
+                                          const std::filesystem::path &after);
+
 } // namespace atelion
