@@ -52,6 +52,9 @@ const CommandSpec kCommands[] = {
     {"DeletePageItem", "删除画面(&D)...", {}, "删除当前画面", "删", kBlue},
     {"RegisterLookupItem", "寄存器查找(&L)", Qt::Key_F3},
     {"OrganStatItem", "元件统计(&W)...", Qt::Key_F4, "元件统计 F4", "统", kPurple},
+    // Text tables for translators
+    {"TextExportItem", "导出文本表(&X)..."},
+    {"TextImportItem", "导入文本表(&I)..."},
     {"PictureLibraryItem", "图形库(&G)..."},
     {"AddressShiftItem", "地址平移(&H)..."},
     // Apply
@@ -160,7 +163,8 @@ const std::vector<MenuSpec> &menuTable()
          "工具(&T)",
          nullptr,
          {"NewPageItem", "PageAttrItem", "DeletePageItem", kSeparator, "RegisterLookupItem",
-          "OrganStatItem", "AddressShiftItem", kSeparator, "PictureLibraryItem"}},
+          "OrganStatItem", "AddressShiftItem", kSeparator, "PictureLibraryItem", kSeparator,
+          "TextExportItem", "TextImportItem"}},
         {"DrawMenu", "绘图(&D)", nullptr, toolNames(kDrawTools)},
         {"OrganMenu", "元件(&O)", nullptr, toolNames(kOrganTools)},
         {"ApplyMenu",

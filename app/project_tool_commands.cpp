@@ -41,7 +41,7 @@ QImage pagePicture(TMainFrm &frame, int page)
 
 } // namespace
 
-ProjectToolCommands::ProjectToolCommands(TMainFrm &frame) : m_frame(frame)
+ProjectToolCommands::ProjectToolCommands(TMainFrm &frame) : m_frame(frame), m_texts(frame)
 {
     frame.bind("RegisterLookupItem", [this] { showLookup(); });
     frame.bind("OrganStatItem", [this] { showStatistics(); });

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/text_table_commands.h"
 #include "model/message.h"
 
 #include <QPointer>
 
 // The project tools of the main window: register lookup (F3), organ statistics (F4), batch
-// modify (F8), the used-data preview (F2) and the grid attributes.
+// modify (F8), the used-data preview (F2), the grid attributes and the text tables.
 namespace atelion {
 
 struct ShiftPlan;
@@ -45,6 +46,7 @@ private:
     QPointer<TLookupFrm> m_lookup;
     Language m_lookupLanguage = Language::Chinese;
     QPointer<TForUseDpreview> m_preview;
+    TextTableCommands m_texts;
 };
 
 } // namespace atelion

@@ -1,5 +1,7 @@
+#include "cli/compile_steps.h"
 #include "cli/verbs.h"
 #include "model/project_file.h"
+#include "organs/organ_catalogue.h"
 #include "platform/text_codec.h"
 
 #include <iostream>
@@ -33,7 +35,14 @@ std::vector<PageSummary> summarizePages(const PageStore &store)
     return pages;
 }
 
-void printText(const PageStore &store, const std::vector<PageSummary> &pages)
+// An organ type in words; a code the editor does not create keeps its number.
+std::string typeName(int type, Language language)
+{
+    const std::string_view name = organTypeName(type, language);
+    return name.empty() ? "type " + std::to_string(type) : std::string(name);
+}
+
+void printText(const PageStore &store, const std::vector<PageSummary> &pages, Language language)
 {
     std::cout << "model: " << (get(store, settings::PanelModel) & 0x3F) << "\n"
               << "link1 protocol: " << get(store, settings::Link1Protocol) << "\n"
@@ -44,14 +53,16 @@ void printText(const PageStore &store, const std::vector<PageSummary> &pages)
         if (page.organsPerType.empty()) {
             std::cout << " no organs";
         }
+        bool first = true;
         for (const auto &[type, count] : page.organsPerType) {
-            std::cout << " type" << type << "=" << count;
+            std::cout << (first ? " " : ", ") << typeName(type, language) << " " << count;
+            first = false;
         }
         std::cout << "\n";
     }
 }
 
-void printJson(const PageStore &store, const std::vector<PageSummary> &pages)
+void printJson(const PageStore &store, const std::vector<PageSummary> &pages, Language language)
 {
     std::cout << "{\"model\":" << (get(store, settings::PanelModel) & 0x3F)
               << ",\"link1Protocol\":" << get(store, settings::Link1Protocol)
@@ -65,6 +76,14 @@ void printJson(const PageStore &store, const std::vector<PageSummary> &pages)
             std::cout << (first ? "" : ",") << "\"" << type << "\":" << count;
             first = false;
         }
+        // The same counts' types in words, by code.
+        std::cout << "},\"organNames\":{";
+        first = true;
+        for (const auto &entry : page.organsPerType) {
+            std::cout << (first ? "" : ",") << "\"" << entry.first << "\":\""
+                      << jsonEscape(typeName(entry.first, language)) << "\"";
+            first = false;
+        }
         std::cout << "}}";
     }
     std::cout << "]}\n";
@@ -74,8 +93,9 @@ void printJson(const PageStore &store, const std::vector<PageSummary> &pages)
 
 int runInfo(const std::vector<std::string> &argv)
 {
-    const Args args(argv, {});
+    const Args args(argv, {"--lang"});
     const std::string &path = args.require(0, "PROJECT.QV3");
+    const Language language = languageOption(args.value("--lang"));
 
     PageStore store;
     const OpenResult opened = openProject(store, path);
@@ -86,9 +106,9 @@ int runInfo(const std::vector<std::string> &argv)
     }
     const auto pages = summarizePages(store);
     if (args.flag("--json")) {
-        printJson(store, pages);
+        printJson(store, pages, language);
     } else {
-        printText(store, pages);
+        printText(store, pages, language);
     }
     return kExitOk;
 }

@@ -172,10 +172,10 @@ int runCommSession(const std::string &portArgument, const CommSession &session, 
 namespace atelion::cli {
 
 int runCommSessions(const std::vector<std::string> &portArguments, const CommSession &session,
-                    bool printProgress)
+                    bool printProgress, std::size_t imageBytes)
 {
     if (portArguments.size() == 1) {
-        return runCommSession(portArguments.front(), session, printProgress);
+        return runCommSession(portArguments.front(), session, printProgress, imageBytes);
     }
     const std::vector<std::unique_ptr<GangPort>> gang = prepareGang(portArguments);
     InterruptAsCancel interrupt;

@@ -29,6 +29,6 @@ int runCommSession(const std::string &portArgument, const CommSession &session, 
 // cancels all of them. A single port runs runCommSession, output unchanged. Returns 0 only when
 // every session finished.
 int runCommSessions(const std::vector<std::string> &portArguments, const CommSession &session,
-                    bool printProgress);
+                    bool printProgress, std::size_t imageBytes);
 
 } // namespace atelion::cli

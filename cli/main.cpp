@@ -19,7 +19,9 @@ struct Verb
 
 const Verb kVerbs[] = {
     {"new", "new PROJECT.QV3 [--force]       create a new project (--force: replace one)", runNew},
-    {"info", "info PROJECT.QV3 [--json]       settings summary and pages", runInfo},
+    {"info",
+     "info PROJECT.QV3 [--json] [--lang zh|en]  settings summary, pages, organ types in words",
+     runInfo},
     {"macro",
      "macro ACTION PROJECT.QV3 [FILE.Mac]  the clock macro (.M)\n"
      "      macro list PROJECT.QV3             the clock macro's lines, numbered\n"
@@ -59,6 +61,20 @@ const Verb kVerbs[] = {
      "                                  devices count as the multiple copy does); refused whole\n"
      "                                  when an organ would leave the device's range",
      runShift},
+    // Project dumps and text tables.
+    {"dump",
+     "dump PROJECT.QV3 [--no-sidecars]  the project as stable, readable text\n"
+     "                                  (--no-sidecars: without its .M and .PIC, for git)",
+     runDump},
+    {"diff",
+     "diff A.QV3 B.QV3                what changed, one line per page, organ and field\n"
+     "                                  (exit 0 also when they differ; no output: identical)",
+     runDiff},
+    {"texts",
+     "texts ACTION PROJECT.QV3 FILE.csv  every text of the project as a UTF-8 table\n"
+     "      texts export PROJECT.QV3 OUT.csv   write the table (widths beside the room)\n"
+     "      texts import PROJECT.QV3 IN.csv    write the table's texts back, all or none",
+     runTexts},
 };
 
 void printUsage(std::FILE *to)

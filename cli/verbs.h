@@ -16,5 +16,9 @@ int runCheck(const std::vector<std::string> &argv);
 int runCompile(const std::vector<std::string> &argv);
 int runDecode(const std::vector<std::string> &argv);
 int runShift(const std::vector<std::string> &argv);
+// Project dumps and text tables (exchange/).
+int runDump(const std::vector<std::string> &argv);
+int runDiff(const std::vector<std::string> &argv);
+int runTexts(const std::vector<std::string> &argv);
 
 } // namespace atelion::cli

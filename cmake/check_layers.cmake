@@ -3,7 +3,7 @@
 # Each folder lists the folders whose headers it may include (its own always). The UI layers
 # sit on the core: common widgets (ui) <- params/ui, organs/ui, comm/ui, macro/ui <- editor <- app.
 cmake_policy(VERSION 3.25)
-set(core platform model params macro organs comm compiler image)
+set(core platform model params macro organs comm compiler exchange image)
 set(allowed_platform platform)
 set(allowed_model platform model)
 set(allowed_params platform model params)
@@ -12,6 +12,7 @@ set(allowed_organs platform model params organs)
 set(allowed_comm platform model comm)
 set(allowed_compiler platform model params macro organs comm compiler)
 set(allowed_image ${core})
+set(allowed_exchange platform model params macro organs exchange)
 set(allowed_cli ${core} cli)
 set(allowed_ui ${core} ui)
 set(allowed_params/ui ${core} ui params/ui)

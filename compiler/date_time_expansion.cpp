@@ -3,6 +3,7 @@
 #include "compiler/device_image.h"
 #include "organs/date_time_layouts.h"
 #include "organs/organ_types.h"
+#include "organs/panel_fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -25,9 +26,6 @@ constexpr ClockField kMinute{5011, 59};
 constexpr ClockField kSecond{5010, 59};
 constexpr int kDateSlotBase = 92;
 constexpr int kTimeSlotBase = 85;
-
-// Character width in pixels per font index; an index beyond the table takes the last entry.
-constexpr std::array<int, 8> kCharWidth{8, 12, 17, 24, 32, 40, 48, 56};
 
 constexpr std::uint32_t kTwoDigits = 0x8020;  // two digits, leading zeros
 constexpr std::uint32_t kFourDigits = 0x8040; // four digits, leading zeros
@@ -81,7 +79,7 @@ struct Expansion
         border = f.border == 1 ? 1 : 0;
         J = border * 2;
         F = f.font;
-        R = kCharWidth[std::min<std::size_t>(static_cast<std::size_t>(F), kCharWidth.size() - 1)];
+        R = FontCharWidth[panelFontIndex(F)];
         c1 = Rgb565(ctx.get(col::OrganBackCol));
         c2 = Rgb565(ctx.get(col::OrganFrontCol));
         const std::uint16_t format = ctx.get(col::OrganFormat);

@@ -195,11 +195,6 @@ const QFont &previewFont(int index, bool smooth)
     return *font;
 }
 
-int panelTextWidth(std::string_view gbk, int index)
-{
-    return static_cast<int>(gbk.size()) * FontCharWidth[static_cast<std::size_t>(fontIndex(index))];
-}
-
 void drawCellText(QPainter &painter, int x, int y, const QString &text, const QColor &colour,
                   const QColor &fill)
 {

@@ -54,8 +54,6 @@ int fontIndex(int stored);
 const QFont &previewFont(int index, bool smooth);
 // The family the previews draw with (kPreviewFontFamily or its installed stand-in).
 QString previewFontFamily();
-// Width the panel gives a GBK text: its length in bytes times FontCharWidth.
-int panelTextWidth(std::string_view gbk, int index);
 // Draws `text` with its cell's top-left corner at (x, y), on an opaque background of `fill`.
 void drawCellText(QPainter &painter, int x, int y, const QString &text, const QColor &colour,
                   const QColor &fill);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "organs/panel_fonts.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -8,11 +10,8 @@
 // the few offsets the drawings use. Colours are 0x00BBGGRR as in the store.
 namespace atelion::preview {
 
-// Indexed by the font index 0..7 of OrganFormat bits 8..11 (a trend's label font: OrganParamB).
-inline constexpr int kFontCount = 8;
+// Editor font sizes in points, by the panel font index (cells: organs/panel_fonts.h).
 inline constexpr std::array<int, kFontCount> FontPointSize{12, 19, 24, 38, 48, 55, 72, 98};
-inline constexpr std::array<int, kFontCount> FontPixelHeight{16, 24, 32, 48, 64, 80, 96, 112};
-inline constexpr std::array<int, kFontCount> FontCharWidth{8, 12, 17, 24, 32, 40, 48, 56};
 // Point sizes are meant for a 96-dpi screen: pixels = points x 96 / 72, rounded.
 inline constexpr int kScreenDpi = 96;
 inline constexpr int kPointsPerInch = 72;
@@ -49,9 +48,8 @@ inline constexpr int kDotLength = 3;
 // Text start of the text-like organs without and with a border.
 inline constexpr int kTextLeftUnframed = 1;
 inline constexpr int kTextLeftFramed = 3;
-// Lamp with its text (shape 2): text start, and the smallest height that takes font 1.
+// Lamp with its text (shape 2): text start (its font: kLampLargeFontMinHeight).
 inline constexpr int kLampTextLeft = 2;
-inline constexpr int kLampLargeFontMinHeight = 25;
 // Bit switch: text start when left-aligned; right margin when right-aligned, and the start of a
 // right-aligned text wider than the switch.
 inline constexpr int kSwitchTextLeft = 2;

@@ -2,6 +2,7 @@
 
 #include "model/message.h"
 #include "model/page_store.h"
+#include "organs/organ_fields.h"
 #include "organs/organ_types.h"
 
 #include <array>
@@ -87,29 +88,6 @@ enum class Encoding : std::uint8_t {
 // The main window menu (and organ toolbar group) that offers the type.
 enum class ToolMenu : std::uint8_t { None, Draw, Organ };
 
-// The slot columns that a placement writes from the initial values.
-enum class OrganColumn : std::uint8_t {
-    Locked,
-    BackCol,
-    FrontCol,
-    Address,
-    Operand,
-    OptionA,
-    OptionB,
-    OptionC,
-    OptionD,
-    ValueA,
-    ValueB,
-    ParamA,
-    Format,
-    Flags,
-    ParamB,
-    Text1,
-    Text2,
-    ShortText1,
-    ShortText2,
-};
-
 // Where an initial value comes from.
 enum class InitialSource : std::uint8_t {
     Number,         // `number`, cut to the column's width
@@ -154,6 +132,8 @@ struct OrganTypeRow
     Encoding encoding = Encoding::None;
     // Placement: written over the common initial values.
     std::span<const InitialValue> initialValues = {};
+    // The type-specific columns the type uses, as a reader sees them (organs/organ_fields.h).
+    std::span<const OrganField> fields = organ_fields::Foreign;
     // Placement also empties both pool lists of the slot, then state 1 of list one takes
     // OrganText1 and state 1 of list two OrganText2 (cut to the 30 bytes of a pool entry).
     bool resetsPool = false;

@@ -12,16 +12,53 @@ bool isGbkLeadByte(unsigned char c)
     return c >= 0x81 && c <= 0xFE;
 }
 
+// ASCII reads the same in GBK and UTF-8: most texts of a project need no conversion at all.
+bool isAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One converter per direction and thread, opened on first use: opening one costs far more than
+// converting a short text, and project dumps convert hundreds of thousands of them.
+class Converter
+{
+public:
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("Text conversion ") + from + " -> " + to +
+                                     " is not available on this system");
+        }
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    ~Converter() { iconv_close(m_cd); }
+
+    // The converter in its initial shift state.
+    iconv_t reset()
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
 // Runs iconv over the whole input; on an unconvertible or invalid sequence it emits
 // `replacement` and skips `skip` input bytes (one character's worth as far as it can tell).
-std::string convert(const char *to, const char *from, std::string_view in,
-                    std::string_view replacement, bool sourceIsGbk)
+std::string convert(Converter &converter, std::string_view in, std::string_view replacement,
+                    bool sourceIsGbk)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("Text conversion ") + from + " -> " + to
-                                 + " is not available on this system");
+    if (isAscii(in)) {
+        return std::string(in);
     }
+    iconv_t cd = converter.reset();
     std::string out;
     out.reserve(in.size() * 2);
     char buffer[256];
@@ -48,7 +85,6 @@ std::string convert(const char *to, const char *from, std::string_view in,
         src += skip;
         srcLeft -= skip;
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -56,12 +92,14 @@ std::string convert(const char *to, const char *from, std::string_view in,
 
 std::string gbkToUtf8(std::string_view gbk)
 {
-    return convert("UTF-8", "CP936", gbk, "\xEF\xBF\xBD", true);
+    thread_local Converter converter("UTF-8", "CP936");
+    return convert(converter, gbk, "\xEF\xBF\xBD", true);
 }
 
 std::string utf8ToGbk(std::string_view utf8)
 {
-    return convert("CP936", "UTF-8", utf8, "?", false);
+    thread_local Converter converter("CP936", "UTF-8");
+    return convert(converter, utf8, "?", false);
 }
 
 std::size_t gbkCutLength(std::string_view gbk, std::size_t maxBytes)
