@@ -21,12 +21,13 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
-for f in bin/atelion bin/atelion-cli share/atelion/QVRes.Dat share/atelion/apchs.ini \
+for f in bin/atelion bin/atelion-cli bin/atelion-sim share/atelion/QVRes.Dat share/atelion/apchs.ini \
          share/atelion/apeng.ini share/atelion/help/index.htm share/atelion/help/Device0.htm \
          "share/atelion/Examples/茶叶整形机.QV3" share/applications/atelion.desktop \
          share/mime/packages/atelion.xml share/icons/hicolor/scalable/apps/atelion.svg \
          share/icons/hicolor/scalable/mimetypes/application-x-atelion-project.svg \
-         share/man/man1/atelion.1 share/man/man1/atelion-cli.1 \
+         share/man/man1/atelion.1 share/man/man1/atelion-cli.1 share/man/man1/atelion-sim.1 \
+         share/atelion/Gallery/Pump.bmp \
          share/bash-completion/completions/atelion-cli; do
   [ -e "$root/usr/$f" ] || fail "not installed: /usr/$f"
 done
@@ -43,5 +44,11 @@ out=$("$root/usr/bin/atelion-cli" check "$example" 2>&1) || fail "installed chec
   fail "installed --render: $(cat render.log)"
 [ "$(head -c 8 page1.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "--render wrote no PNG"
+"$root/usr/bin/atelion-cli" compile "$example" -o image.bin > compile.log 2>&1 ||
+  fail "installed compile: $(cat compile.log)"
+"$root/usr/bin/atelion-sim" image.bin --snapshot screen.png > sim.log 2>&1 ||
+  fail "installed atelion-sim: $(cat sim.log)"
+[ "$(head -c 8 screen.png 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "atelion-sim wrote no PNG"
 
 exit $((failures > 0))
