@@ -125,31 +125,43 @@ RegisterOrgan RegisterOrgan::fromSlot(const PageStore &store, int page, int slot
     return r;
 }
 
+namespace {
+// The digits of `v`, with zeros in front up to `width`.
+std::string zeroPadded(unsigned long long v, int width)
+{
+    std::string digits = std::to_string(v);
+    if (static_cast<int>(digits.size()) < width) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return digits;
+}
+} // namespace
+
 std::string formatRegisterValue(const RegisterOrgan &organ, std::uint32_t raw)
 {
     const double value = rawValue(organ, raw);
     const int decimals = std::clamp(organ.decimals, 0, kMaxDecimals);
-    char buffer[64];
     if (organ.isFloat) {
         if (!std::isfinite(value)) {
             return "----";
         }
+        char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    } else {
-        // A scaled integer: the last `decimals` digits are the fraction.
-        const auto n = static_cast<long long>(value);
-        const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
-                                                   : static_cast<unsigned long long>(n);
-        const auto scale = static_cast<unsigned long long>(pow10(decimals));
-        const int width = organ.leadingZeros ? std::clamp(organ.digits - decimals, 1, kMaxDigits) : 1;
-        if (decimals > 0) {
-            std::snprintf(buffer, sizeof buffer, "%s%0*llu.%0*llu", n < 0 ? "-" : "", width,
-                          magnitude / scale, decimals, magnitude % scale);
-        } else {
-            std::snprintf(buffer, sizeof buffer, "%s%0*llu", n < 0 ? "-" : "", width, magnitude);
-        }
+        return buffer;
     }
-    return buffer;
+    // A scaled integer: the last `decimals` digits are the fraction.
+    const auto n = static_cast<long long>(value);
+    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                               : static_cast<unsigned long long>(n);
+    const auto scale = static_cast<unsigned long long>(pow10(decimals));
+    const int width = organ.leadingZeros ? std::clamp(organ.digits - decimals, 1, kMaxDigits) : 1;
+    std::string text = n < 0 ? "-" : "";
+    if (decimals > 0) {
+        text += zeroPadded(magnitude / scale, width) + '.' + zeroPadded(magnitude % scale, decimals);
+    } else {
+        text += zeroPadded(magnitude, width);
+    }
+    return text;
 }
 
 RegisterView viewRegister(const RegisterOrgan &organ, const SimMemory &memory)
