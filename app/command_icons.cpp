@@ -7,7 +7,7 @@
 namespace atelion {
 namespace {
 
-const CommandIconSpec kIcons[] = {
+const CommandIcon kIcons[] = {
     // The usual actions: the desktop's look, the program's drawing where the theme has none.
     {"FileNewItem", "document-new", "document-new"},
     {"FileOpenItem", "document-open", "document-open"},
@@ -60,16 +60,16 @@ QString latin1(const char *text)
 
 } // namespace
 
-std::span<const CommandIconSpec> commandIcons()
+std::span<const CommandIcon> commandIcons()
 {
     return kIcons;
 }
 
-const CommandIconSpec *commandIconSpec(const char *name)
+const CommandIcon *findCommandIcon(const char *name)
 {
-    for (const CommandIconSpec &spec : kIcons) {
-        if (std::strcmp(spec.name, name) == 0) {
-            return &spec;
+    for (const CommandIcon &icon : kIcons) {
+        if (std::strcmp(icon.name, name) == 0) {
+            return &icon;
         }
     }
     return nullptr;
@@ -77,12 +77,12 @@ const CommandIconSpec *commandIconSpec(const char *name)
 
 QIcon commandIcon(const char *name, const char *glyph, QRgb tile)
 {
-    const CommandIconSpec *spec = commandIconSpec(name);
+    const CommandIcon *icon = findCommandIcon(name);
     const QString letters = glyph ? QString::fromUtf8(glyph) : QString();
-    if (!spec) {
+    if (!icon) {
         return letters.isEmpty() ? QIcon() : glyphIcon(letters, QColor::fromRgb(tile));
     }
-    return themedIcon(latin1(spec->theme), latin1(spec->bundled), letters, QColor::fromRgb(tile));
+    return themedIcon(latin1(icon->theme), latin1(icon->bundled), letters, QColor::fromRgb(tile));
 }
 
 } // namespace atelion

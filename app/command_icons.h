@@ -10,17 +10,17 @@
 // table (the last fallback).
 namespace atelion {
 
-struct CommandIconSpec
+struct CommandIcon
 {
     const char *name;    // objectName of the command
     const char *theme;   // freedesktop icon name, or nullptr
     const char *bundled; // drawing under :/atelion/icons, or nullptr
 };
 
-std::span<const CommandIconSpec> commandIcons();
+std::span<const CommandIcon> commandIcons();
 
 // The command's entry, or nullptr for a command that only has its letter tile.
-const CommandIconSpec *commandIconSpec(const char *name);
+const CommandIcon *findCommandIcon(const char *name);
 
 QIcon commandIcon(const char *name, const char *glyph, QRgb tile);
 

@@ -2,10 +2,10 @@
 // whole in memory and then refused for its size) and on an example-sized project, each against
 // one memcpy of the whole page store measured in the same run. Counter "ratio" = compile time /
 // memcpy time (fastest runs of each); the goal is below 1.
+#include "bench/mixed_pages.h"
 #include "compiler/build_nx_data.h"
 #include "compiler/image_size_tracker.h"
 #include "model/project_file.h"
-#include "organs/organ_types.h"
 #include "platform/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -22,27 +22,15 @@ namespace {
 using namespace atelion;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMixedTypes[] = {organ::Text, organ::Register, organ::Lamp, organ::Trend, organ::Bar,
-                               organ::Picture, organ::FunctionKey, organ::AsciiChinese, organ::Date,
-                               organ::Time, organ::Rectangle, organ::Scale, organ::Ellipse,
-                               organ::Line, organ::BitSwitch};
-
 // Slots 135..199 hold dynamic texts with five states each; the others cycle through the types.
 void fillPage(PageStore &store, int page, int organs, std::mt19937 &rng)
 {
     store.InitPage(page, "Window" + std::to_string(page));
     for (int s = 0; s < organs; ++s) {
-        const bool dynamic = s >= kFirstPoolSlot;
-        const int type = dynamic ? organ::DynamicText : kMixedTypes[s % std::size(kMixedTypes)];
-        store.set(page, col::OrganType, s, static_cast<std::uint8_t>(type));
-        store.set(page, col::OrganLeft, s, static_cast<std::uint16_t>(5 + rng() % 300));
-        store.set(page, col::OrganTop, s, static_cast<std::uint16_t>(5 + rng() % 220));
-        store.set(page, col::OrganWidth, s, static_cast<std::uint16_t>(20 + rng() % 100));
-        store.set(page, col::OrganHeight, s, std::uint16_t{28});
-        store.set(page, col::OrganAddress, s, static_cast<std::uint16_t>(rng() % 4000));
+        const bool dynamic = bench::holdsDynamicText(s);
+        bench::placeMixedOrgan(store, page, s, rng);
         store.set(page, col::OrganOperand, s, static_cast<std::uint8_t>(dynamic ? 5 : rng() % 3));
         store.set(page, col::OrganFormat, s, std::uint16_t{0x0100});
-        store.set(page, col::OrganBackCol, s, std::uint32_t{0xFFFF00});
         store.setText(page, col::OrganText1, s, "Text " + std::to_string(s));
         if (dynamic) {
             for (int j = 1; j <= 5; ++j) {

@@ -3,10 +3,10 @@
 // second with one changed address on every tenth page. Each run does what the verbs do: opens the
 // files (decompress, device lists, sidecars), builds the dumps and renders or compares them (the
 // diff dumps its two files side by side). The goal is under 1 s each.
+#include "bench/mixed_pages.h"
 #include "exchange/dump_diff.h"
 #include "exchange/dump_sources.h"
 #include "model/project_file.h"
-#include "organs/organ_types.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +19,17 @@ namespace {
 
 using namespace atelion;
 
-constexpr int kMixedTypes[] = {
-    organ::Text,      organ::Register,    organ::Lamp,         organ::Trend, organ::Bar,
-    organ::Picture,   organ::FunctionKey, organ::AsciiChinese, organ::Date,  organ::Time,
-    organ::Rectangle, organ::Scale,       organ::Ellipse,      organ::Line,  organ::BitSwitch};
 constexpr int kStates = 20;
 
 void fillPage(PageStore &store, int page, std::mt19937 &rng)
 {
     store.InitPage(page, "Window" + std::to_string(page));
     for (int s = 0; s <= kMaxOrganSlot; ++s) {
-        const bool dynamic = s >= kFirstPoolSlot;
-        const int type = dynamic ? organ::DynamicText : kMixedTypes[s % std::size(kMixedTypes)];
-        store.set(page, col::OrganType, s, static_cast<std::uint8_t>(type));
-        store.set(page, col::OrganLeft, s, static_cast<std::uint16_t>(5 + rng() % 300));
-        store.set(page, col::OrganTop, s, static_cast<std::uint16_t>(5 + rng() % 220));
-        store.set(page, col::OrganWidth, s, static_cast<std::uint16_t>(20 + rng() % 100));
-        store.set(page, col::OrganHeight, s, std::uint16_t{28});
-        store.set(page, col::OrganAddress, s, static_cast<std::uint16_t>(rng() % 4000));
+        const bool dynamic = bench::holdsDynamicText(s);
+        bench::placeMixedOrgan(store, page, s, rng);
         store.set(page, col::OrganOperand, s,
                   static_cast<std::uint8_t>(dynamic ? kStates : rng() % 0x30));
         store.set(page, col::OrganFormat, s, std::uint16_t{0x2100});
-        store.set(page, col::OrganBackCol, s, std::uint32_t{0xFFFF00});
         store.setText(page, col::OrganText1, s, "\xCE\xC4\xD7\xD6 " + std::to_string(s)); // 文字
         store.setText(page, col::OrganText2, s, "Text of organ " + std::to_string(s));
         store.setText(page, col::OrganShortText1, s, "Short " + std::to_string(s));

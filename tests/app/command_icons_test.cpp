@@ -83,19 +83,19 @@ private:
 
 TEST(CommandIcons, EveryEntryNamesACommandAndEveryDrawingIsThereAndDraws)
 {
-    for (const CommandIconSpec &spec : commandIcons()) {
+    for (const CommandIcon &icon : commandIcons()) {
         // A misspelt name would leave its command on the letter tile without a word.
-        EXPECT_TRUE(isCommand(spec.name)) << spec.name;
-        if (spec.bundled == nullptr) {
+        EXPECT_TRUE(isCommand(icon.name)) << icon.name;
+        if (icon.bundled == nullptr) {
             continue;
         }
-        const QIcon own = bundledIcon(QString::fromLatin1(spec.bundled));
-        ASSERT_FALSE(own.isNull()) << spec.bundled;
+        const QIcon own = bundledIcon(QString::fromLatin1(icon.bundled));
+        ASSERT_FALSE(own.isNull()) << icon.bundled;
         // Drawn at the size a 200 % screen asks for, not only at the toolbar's 20 pixels.
         for (int size : {20, 40}) {
             const QImage image = imageOf(own, size);
-            EXPECT_EQ(image.size(), QSize(size, size)) << spec.bundled;
-            EXPECT_TRUE(hasInk(image)) << spec.bundled << " at " << size;
+            EXPECT_EQ(image.size(), QSize(size, size)) << icon.bundled;
+            EXPECT_TRUE(hasInk(image)) << icon.bundled << " at " << size;
         }
     }
     EXPECT_FALSE(applicationIcon().isNull());
@@ -106,10 +106,10 @@ TEST(CommandIcons, UsualActionsFollowTheThemeAndEditorToolsHaveTheirOwnDrawing)
     for (const char *name : {"FileNewItem", "FileOpenItem", "FileSaveItem", "FilePrintItem",
                              "EditCutItem", "EditCopyItem", "EditPasteItem", "UndoItem",
                              "RedoItem", "DeletePageItem", "PreviewDataItem", "HelpTopicsItem"}) {
-        const CommandIconSpec *spec = commandIconSpec(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_NE(spec->theme, nullptr) << name;
-        EXPECT_NE(spec->bundled, nullptr) << name << ": a drawing where the theme has none";
+        const CommandIcon *icon = findCommandIcon(name);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_NE(icon->theme, nullptr) << name;
+        EXPECT_NE(icon->bundled, nullptr) << name << ": a drawing where the theme has none";
     }
     std::vector<const char *> tools = {"AlignLeftButton",   "AlignHCenterButton", "AlignRightButton",
                                        "AlignTopButton",    "AlignVCenterButton", "AlignBottomButton",
@@ -120,9 +120,9 @@ TEST(CommandIcons, UsualActionsFollowTheThemeAndEditorToolsHaveTheirOwnDrawing)
         }
     }
     for (const char *name : tools) {
-        const CommandIconSpec *spec = commandIconSpec(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_NE(spec->bundled, nullptr) << name;
+        const CommandIcon *icon = findCommandIcon(name);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_NE(icon->bundled, nullptr) << name;
     }
 }
 
