@@ -1,5 +1,6 @@
 #include "cli/verbs.h"
 #include "macro/macro_table.h"
+#include "model/project_commit.h"
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 
@@ -45,23 +46,20 @@ int runNew(const std::vector<std::string> &argv)
     }
     PageStore store;
     newProject(store, makeSuperPassword());
-    const FileOutcome outcome = saveProject(store, path, ReservedEntries{});
+    // The new project file and the removal of the old databases happen together.
+    ProjectCommit commit(path);
+    SaveOptions options;
+    options.commit = &commit;
+    const FileOutcome outcome = saveProject(store, path, ReservedEntries{}, options);
     if (!outcome.ok) {
         printMessage(std::cerr, outcome.message.en);
         std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
     }
-    if (force) {
-        // Only once the new project is written: a failed save keeps the old project whole.
-        for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
-            std::error_code ec;
-            std::filesystem::remove(sidecar, ec);
-            if (ec) {
-                std::cerr << "Cannot remove " << sidecar.string() << ": " << ec.message() << "\n";
-                return kExitRefused;
-            }
-        }
+    for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
+        commit.remove(sidecar);
     }
+    commit.commit();
     std::cout << "Created " << path << "\n";
     return kExitOk;
 }
