@@ -46,20 +46,25 @@ int runNew(const std::vector<std::string> &argv)
     }
     PageStore store;
     newProject(store, makeSuperPassword());
-    // The new project file and the removal of the old databases happen together.
-    ProjectCommit commit(path);
+    // With --force the new project file and the removal of the old databases happen together;
+    // without it there is nothing to remove, and a link named as the project is written through.
+    std::optional<ProjectCommit> commit;
     SaveOptions options;
-    options.commit = &commit;
+    if (force) {
+        options.commit = &commit.emplace(path);
+    }
     const FileOutcome outcome = saveProject(store, path, ReservedEntries{}, options);
     if (!outcome.ok) {
         printMessage(std::cerr, outcome.message.en);
         std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
     }
-    for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
-        commit.remove(sidecar);
+    if (commit) {
+        for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
+            commit->remove(sidecar);
+        }
+        commit->commit();
     }
-    commit.commit();
     std::cout << "Created " << path << "\n";
     return kExitOk;
 }

@@ -48,7 +48,7 @@ int exportTexts(const std::string &project, const std::filesystem::path &out)
 void printIssues(std::ostream &to, const char *what, const std::vector<TextIssue> &issues)
 {
     for (const TextIssue &i : issues) {
-        to << what << " line " << i.line << ": " << i.message.en << "\n";
+        to << what << " line " << i.line << ": " << terminalText(i.message.en) << "\n";
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/file_io.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -199,15 +198,9 @@ fs::path ProjectCommit::stagedName(const fs::path &target)
 void ProjectCommit::write(const fs::path &target, std::span<const std::uint8_t> bytes)
 {
     const fs::path staged = stagedName(target);
-    std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::error_code ec;
-        fs::remove(staged, ec);
-        throw FileError("Cannot write " + staged.string());
-    }
+    std::error_code ec;
+    fs::remove(staged, ec);
+    writeNewFile(staged, bytes);
     m_entries.push_back({false, target.filename().string()});
 }
 

@@ -208,7 +208,11 @@ void copySidecars(const std::filesystem::path &from, const std::filesystem::path
             continue;
         }
         try {
-            commit.copyDatabase(source, target);
+            try {
+                commit.copyDatabase(source, target);
+            } catch (const FileError &) {
+                commit.write(target, readFile(source)); // not a database: copied as it is
+            }
         } catch (const FileError &) {
             // Sidecar copy failures are ignored: the project file itself is what counts.
         }

@@ -271,33 +271,10 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     removeStaleTemporaries(path);
     const std::filesystem::path tmp = temporaryNameFor(path);
-    {
-        Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-        if (f.fd < 0) {
-            throw FileError(errorText("Cannot write", path));
-        }
-        // The rename must not change who may read or write the file.
-        if (replacing) {
-            ::fchmod(f.fd, old.st_mode & 07777);
-        }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                const std::string message = errorText("Cannot write", path);
-                ::unlink(tmp.c_str());
-                throw FileError(message);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(f.fd) != 0) {
-            const std::string message = errorText("Cannot flush", path);
-            ::unlink(tmp.c_str());
-            throw FileError(message);
-        }
+    writeNewFile(tmp, bytes);
+    // The rename must not change who may read or write the file.
+    if (replacing) {
+        ::chmod(tmp.c_str(), old.st_mode & 07777);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const std::string message = errorText("Cannot replace", path);
@@ -309,6 +286,33 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
     Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) {
         ::fsync(d.fd);
+    }
+}
+
+void writeNewFile(const std::filesystem::path &path, std::span<const std::uint8_t> bytes)
+{
+    Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (f.fd < 0) {
+        throw FileError(errorText("Cannot write", path));
+    }
+    const auto fail = [&](const char *what) {
+        const std::string message = errorText(what, path);
+        ::unlink(path.c_str());
+        throw FileError(message);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail("Cannot write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(f.fd) != 0) {
+        fail("Cannot flush");
     }
 }
 

@@ -51,6 +51,9 @@ bool isOwnFile(const std::filesystem::path &path);
 // FIFO, a folder) is refused, and so is one this user may not write (ReadOnlyFileError).
 void writeFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
 
+// Writes a file that is not there yet and flushes it to disk; a failed write removes it.
+void writeNewFile(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+
 // Copies via a temporary name and rename, so an existing target is never half-written.
 void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to);
 
