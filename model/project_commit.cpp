@@ -229,6 +229,10 @@ void ProjectCommit::remove(const fs::path &target)
 
 void ProjectCommit::commit()
 {
+    if (m_entries.empty()) {
+        m_done = true;
+        return; // nothing changes, so nothing is written
+    }
     std::ostringstream record;
     record << kRecordHeader << "\n" << kPidWord << ::getpid() << "\n";
     for (const Entry &e : m_entries) {
