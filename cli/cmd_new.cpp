@@ -46,11 +46,13 @@ int runNew(const std::vector<std::string> &argv)
     }
     PageStore store;
     newProject(store, makeSuperPassword());
-    // With --force the new project file and the removal of the old databases happen together;
-    // without it there is nothing to remove, and a link named as the project is written through.
+    // With --force the new project file and the removal of the old databases happen together.
+    // Without it there is nothing to remove; a project named through a link is written through
+    // the link, its databases removed afterwards, as before.
     std::optional<ProjectCommit> commit;
     SaveOptions options;
-    if (force) {
+    std::error_code linkError;
+    if (force && !std::filesystem::is_symlink(path, linkError)) {
         options.commit = &commit.emplace(path);
     }
     const FileOutcome outcome = saveProject(store, path, ReservedEntries{}, options);
@@ -59,10 +61,21 @@ int runNew(const std::vector<std::string> &argv)
         std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
     }
-    if (commit) {
-        for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
+    const std::vector<std::filesystem::path> removed =
+        force ? sidecarsOf(path) : std::vector<std::filesystem::path>{};
+    for (const std::filesystem::path &sidecar : removed) {
+        if (commit) {
             commit->remove(sidecar);
+            continue;
         }
+        std::error_code ec;
+        std::filesystem::remove(sidecar, ec);
+        if (ec) {
+            std::cerr << "Cannot remove " << sidecar.string() << ": " << ec.message() << "\n";
+            return kExitRefused;
+        }
+    }
+    if (commit) {
         commit->commit();
     }
     std::cout << "Created " << path << "\n";

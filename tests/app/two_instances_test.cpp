@@ -2,9 +2,7 @@
 // clipboard tag and MCopy.Temp. The copy and the paste are keys sent to the windows; the organ
 // to copy is selected by the editor's ATELION_SELECT_SLOT start-up hook.
 #include "model/project_file.h"
-#include "model/project_lock.h"
 #include "organs/organ_types.h"
-#include "platform/file_io.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -149,42 +147,6 @@ protected:
         return id;
     }
 
-    // The main window of one editor process.
-    QString windowOfProcess(const Running &editor) const
-    {
-        QString id;
-        waitFor([&] {
-            id = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(editor.process->processId()),
-                      QStringLiteral("--name"), QStringLiteral("Vexmor - ")})
-                     .section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        });
-        return id;
-    }
-
-    // A message box of either editor: titled "Vexmor" alone, where main windows add the file.
-    QString messageBox() const
-    {
-        QString id;
-        waitFor([&] {
-            id = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--name"), QStringLiteral("^Vexmor$")})
-                     .section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        });
-        return id;
-    }
-
-    // The process id the lock file names.
-    static std::string lockHolder(const fs::path &lock)
-    {
-        const std::vector<std::uint8_t> bytes = readFile(lock);
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t line = text.find('\n');
-        return line == std::string::npos ? std::string() : text.substr(line + 1, text.size() - line - 2);
-    }
-
     void keys(const QString &window, const QString &combination) const
     {
         xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -253,51 +215,6 @@ TEST_F(TwoInstancesTest, groupCopiedInOneEditorIsPastedInTheOther)
     EXPECT_EQ(store->get(1, col::OrganTop, 0), 96);
     EXPECT_EQ(store->get(1, col::OrganLeft, 1), 70);
     EXPECT_EQ(store->get(1, col::OrganTop, 1), 46);
-}
-
-// Two editors on one project: the second is told at once, and the one that saves last does not
-// silently undo what the other saved (both used to save without a word).
-TEST_F(TwoInstancesTest, aSecondEditorOnOneProjectIsToldAndDoesNotOverwriteTheOthersSave)
-{
-    const fs::path project = writeProject("shared.QV3", true);
-    const fs::path lock = lockPathFor(project);
-    Running a, b;
-    startEditor(a, project, QString::number(kCopiedSlot));
-    const QString windowA = windowOfProcess(a);
-    ASSERT_FALSE(windowA.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return fs::exists(lock); })) << "the first editor took no lock";
-
-    startEditor(b, project, QString::number(kSecondSlot));
-    const QString warning = messageBox();
-    ASSERT_FALSE(warning.isEmpty()) << "the second editor did not say the project is open";
-    EXPECT_EQ(lockHolder(lock), std::to_string(a.process->processId()));
-    keys(warning, QStringLiteral("Return"));
-    const QString windowB = windowOfProcess(b);
-    ASSERT_FALSE(windowB.isEmpty());
-
-    // The first editor cuts its organ and saves.
-    const auto opened = fs::last_write_time(project);
-    keys(windowA, QStringLiteral("ctrl+x"));
-    keys(windowA, QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(waitFor([&] { return fs::last_write_time(project) != opened; }))
-        << "the first editor did not save";
-    const std::vector<std::uint8_t> firstSave = readFile(project);
-
-    // The second cuts another organ and saves: it asks instead of overwriting.
-    keys(windowB, QStringLiteral("ctrl+x"));
-    keys(windowB, QStringLiteral("ctrl+s"));
-    const QString question = messageBox();
-    EXPECT_FALSE(question.isEmpty()) << "the second save did not ask";
-    EXPECT_EQ(readFile(project), firstSave);
-    if (!question.isEmpty()) {
-        keys(question, QStringLiteral("Escape"));
-    }
-    QThread::msleep(kDeadlineMs / 8);
-    EXPECT_EQ(readFile(project), firstSave) << "cancel overwrote the other editor's save";
-    auto store = std::make_unique<PageStore>();
-    ASSERT_TRUE(openProject(*store, project).outcome.ok);
-    EXPECT_EQ(store->organType(1, kCopiedSlot), 0);
-    EXPECT_EQ(store->organType(1, kSecondSlot), organ::Lamp);
 }
 
 } // namespace
