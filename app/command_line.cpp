@@ -141,13 +141,14 @@ void refuseProjectFiles(const RenderRequest &r)
 {
     requireOutputName(r.output);
     for (const std::filesystem::path &own :
-         {r.project, macroDbPathFor(r.project), pictureDbPathFor(r.project)}) {
+         {r.project, macroDbPathFor(r.project), pictureDbPathFor(r.project),
+          backupPathFor(r.project)}) {
         std::error_code ec1;
         std::error_code ec2;
         const bool sameName = std::filesystem::weakly_canonical(r.output, ec1) ==
                               std::filesystem::weakly_canonical(own, ec2);
         if (sameFile(r.output, own) || (!ec1 && !ec2 && sameName)) {
-            throw Refused(r.output.string() + " is the project file or one of its databases");
+            throw Refused(r.output.string() + " is the project file, its backup or one of its databases");
         }
     }
 }

@@ -11,6 +11,8 @@
 #include "editor/page_background.h"
 #include "editor/structure_page.h"
 #include "model/language_file.h"
+#include "model/project_commit.h"
+#include "model/project_lock.h"
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "platform/data_dir.h"
@@ -283,6 +285,8 @@ void FileCommands::FileNew()
         true);
     m_frame.session().reserved = {};
     m_frame.session().fileName = kUntitled;
+    m_lock.release();
+    m_diskStamp.reset();
     closePictureLibrary();
     m_frame.ToolbarInitialize();
     m_saveAsPending = false;
@@ -332,6 +336,7 @@ void FileCommands::FileOpen()
     }
     m_frame.session().fileName = path;
     attachPictureLibrary();
+    followProjectFile();
     m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
     showConfigurationWarning();
     m_frame.ToolbarInitialize();
@@ -392,12 +397,10 @@ bool FileCommands::chooseSaveTarget()
                                   QStringLiteral(": ") + QString::fromStdString(ec.message()));
         return cancel();
     }
-    if (m_saveAsPending) {
-        copySidecars(toPath(m_previousFileName), target.file);
-    }
+    // Save As takes the old name's databases along, in the same change as the project file.
+    m_sidecarSource = m_saveAsPending ? m_previousFileName : QString();
     m_saveAsPending = false;
     m_frame.session().fileName = file;
-    attachPictureLibrary();
     return true;
 }
 
@@ -408,6 +411,16 @@ bool FileCommands::FileSave()
     if (m_saving || !m_frame.session().open) {
         return false;
     }
+    if (m_frame.session().fileName != kUntitled) {
+        switch (checkDiskChange()) {
+        case DiskCheck::Save:
+            break;
+        case DiskCheck::SaveAs:
+            return FileSaveAs();
+        case DiskCheck::Stop:
+            return false;
+        }
+    }
     m_saving = true;
     const struct Reset
     {
@@ -415,7 +428,9 @@ bool FileCommands::FileSave()
         ~Reset() { flag = false; }
     } reset{m_saving};
 
-    if (m_frame.session().fileName == kUntitled && !chooseSaveTarget()) {
+    m_sidecarSource.clear();
+    const bool named = m_frame.session().fileName == kUntitled;
+    if (named && !chooseSaveTarget()) {
         return false;
     }
     m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressing));
@@ -427,28 +442,128 @@ bool FileCommands::FileSave()
         LongWorkProgress progress(&m_frame, uiText("正在保存工程...", "Saving the project..."));
         options.progress = progress.reporter();
         SettingsEdit bookkeeping = m_frame.project().editSettings();
-        outcome = saveProject(bookkeeping.store(), toPath(m_frame.session().fileName),
-                              m_frame.session().reserved, options);
+        outcome = saveWithSidecars(bookkeeping.store(), options);
         bookkeeping.keep();
         removeTemporaryFiles(false);
+    }
+    if (named) {
+        attachPictureLibrary(); // the library follows the project's new name
     }
     if (!outcome.ok) {
         // Nothing was written, so the project still counts as modified.
         m_frame.clearStatusReady();
+        if (outcome.readOnly) {
+            m_saving = false; // the Save As offered is a save of its own
+            return offerSaveAs(QString::fromStdString(outcome.detail));
+        }
         showMessage(&m_frame, uiText(outcome.message));
         return false;
     }
+    if (named) {
+        followProjectFile();
+    }
+    m_diskStamp = fileStamp(toPath(m_frame.session().fileName));
     m_frame.project().setModified(false);
     m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressed));
     return true;
 }
 
-void FileCommands::FileSaveAs()
+// The project file, and on Save As the databases of the old name, land together or not at all.
+FileOutcome FileCommands::saveWithSidecars(PageStore &store, SaveOptions options)
+{
+    const std::filesystem::path file = toPath(m_frame.session().fileName);
+    try {
+        ProjectCommit commit(file);
+        if (!m_sidecarSource.isEmpty()) {
+            copySidecars(toPath(m_sidecarSource), file, commit);
+        }
+        options.commit = &commit;
+        FileOutcome outcome = saveProject(store, file, m_frame.session().reserved, options);
+        if (outcome.ok) {
+            commit.commit();
+        }
+        return outcome;
+    } catch (const FileError &e) {
+        return {false, saveFailedMessage(file.string(), e.what()), e.what()};
+    }
+}
+
+bool FileCommands::FileSaveAs()
 {
     m_previousFileName = m_frame.session().fileName;
     m_saveAsPending = true;
     m_frame.session().fileName = kUntitled;
-    FileSave();
+    return FileSave();
+}
+
+// The lock of the project file and what the file looked like when this editor last read or
+// wrote it. Another editor on the same project is named at once: the later save of the two
+// would otherwise replace the earlier one without a word.
+void FileCommands::followProjectFile()
+{
+    const std::filesystem::path file = toPath(m_frame.session().fileName);
+    m_diskStamp = fileStamp(file);
+    const std::optional<LockOwner> other = m_lock.take(file);
+    if (!other) {
+        return;
+    }
+    const QString who = QString::fromStdString(other->host) + QStringLiteral(", ") +
+                        uiText("进程 ", "process ") + QString::number(other->pid);
+    showMessage(&m_frame,
+                uiText("工程已在另一个编辑器中打开 (", "The project is already open in another "
+                                                       "editor (") +
+                    who + QStringLiteral("):\r") + m_frame.session().fileName +
+                    uiText("\r\r两边都保存时，后保存的会覆盖先保存的。",
+                           "\r\rIf both save, the later save replaces the earlier one."),
+                MessageIcon::Warning);
+}
+
+// A project file written by another program since this editor opened or saved it is not
+// overwritten without asking; the automatic save never overwrites it.
+FileCommands::DiskCheck FileCommands::checkDiskChange()
+{
+    const std::optional<FileStamp> now = fileStamp(toPath(m_frame.session().fileName));
+    if (!now || now == m_diskStamp) {
+        return DiskCheck::Save;
+    }
+    if (m_autoSaving) {
+        m_frame.setStatusText(0, uiText(" 未自动保存: 文件已被其他程序修改",
+                                        " Not saved automatically: the file was changed by "
+                                        "another program"));
+        return DiskCheck::Stop;
+    }
+    const QString question =
+        m_frame.session().fileName +
+        uiText("\r在打开或上次保存之后已被其他程序修改。\r\r"
+               "是: 覆盖它    否: 另存为...    取消: 不保存",
+               "\rwas changed by another program since it was opened or last saved.\r\r"
+               "Yes: overwrite it    No: save as...    Cancel: do not save");
+    switch (showMessage(&m_frame, question, MessageIcon::Question, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+        return DiskCheck::Save;
+    case MessageAnswer::No:
+        return DiskCheck::SaveAs;
+    default:
+        return DiskCheck::Stop;
+    }
+}
+
+// A file the user may not write stays as it is; the project can still be kept under a new name.
+bool FileCommands::offerSaveAs(const QString &cause)
+{
+    if (m_autoSaving) {
+        m_frame.setStatusText(0, QLatin1Char(' ') + cause);
+        return false;
+    }
+    const QString question =
+        m_frame.session().fileName +
+        uiText("\r是只读文件，未被替换。\r\r要另存为其他文件吗？",
+               "\ris read-only; it was not replaced.\r\rSave the project under another name?");
+    if (showMessage(&m_frame, question, MessageIcon::Warning, MessageButtons::YesNo) !=
+        MessageAnswer::Yes) {
+        return false;
+    }
+    return FileSaveAs();
 }
 
 void FileCommands::LastFileOpen()
@@ -494,7 +609,9 @@ void FileCommands::autoSaveTick()
     if (m_saving || !m_frame.project().modified()) {
         return;
     }
+    m_autoSaving = true;
     FileSave();
+    m_autoSaving = false;
 }
 
 void FileCommands::showStartScreen()
@@ -545,6 +662,7 @@ bool FileCommands::confirmClose()
     m_saveTimer->stop();
     writeConfiguration();
     closePictureLibrary();
+    m_lock.release();
     removeTemporaryFiles(true);
     return true;
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "model/project_file.h"
+#include "model/project_lock.h"
+#include "platform/file_io.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QTimer;
 
@@ -36,7 +42,8 @@ public:
     void FileOpen();
     // True when the project file was written.
     bool FileSave();
-    void FileSaveAs();
+    // True when the project was written under the new name.
+    bool FileSaveAs();
     void LastFileOpen();
     void OpenExample();
     void SaveBackupSettings();
@@ -62,6 +69,11 @@ private:
     void handOffToNewInstance(const QString &clipboardText);
     bool askReplaceExisting(const QString &path);
     bool chooseSaveTarget();
+    FileOutcome saveWithSidecars(PageStore &store, SaveOptions options);
+    enum class DiskCheck { Save, SaveAs, Stop };
+    DiskCheck checkDiskChange();
+    bool offerSaveAs(const QString &cause);
+    void followProjectFile();
     void removeTemporaryFiles(bool includingClipboardFile);
     void preparePictureLibrary();
     void applyAutoSaveTimer(bool start);
@@ -70,12 +82,16 @@ private:
 
     TMainFrm &m_frame;
     QString m_previousFileName;
+    QString m_sidecarSource; // the old name whose databases a Save As copies
     QString m_commandLine;
     QString m_openProposal;
     QString m_startupLastCaption;
     bool m_saveAsPending = false;
     bool m_openRequest = false;
     bool m_saving = false;
+    bool m_autoSaving = false;
+    ProjectLock m_lock;
+    std::optional<FileStamp> m_diskStamp; // the project file as this editor last read or wrote it
     QString m_configurationWarning;
     QTimer *m_saveTimer = nullptr;
     TForSav *m_saveBackup = nullptr;

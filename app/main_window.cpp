@@ -16,8 +16,10 @@
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
+#include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "organs/ui/organ_dialogs.h"
+#include "platform/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
 #include "ui/ui_text.h"
@@ -111,8 +113,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     m_tools = std::make_unique<ProjectToolCommands>(*this);
     m_project.addObserver(this);
     m_sizeMeter = new ImageSizeMeter(m_project, *m_store, [this] {
-        return projectOpen() ? std::optional(std::filesystem::path(projectFileName().toStdString()))
-                             : std::nullopt;
+        return projectOpen() ? std::optional(projectPath()) : std::nullopt;
     });
     statusBar()->addPermanentWidget(m_sizeMeter);
 
@@ -438,6 +439,14 @@ void TMainFrm::closeEvent(QCloseEvent *event)
     } else {
         event->ignore();
     }
+}
+
+std::filesystem::path TMainFrm::projectPath() const
+{
+    if (projectFileName() == QString::fromLatin1(kUntitledProjectName)) {
+        return TempDir() / kUntitledProjectName;
+    }
+    return projectFileName().toStdString();
 }
 
 } // namespace atelion

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -73,6 +74,9 @@ public:
     ProjectSession &session() { return m_session; }
     const QString &projectFileName() const { return m_session.fileName; }
     bool projectOpen() const { return m_session.open; }
+    // Where the project's files are: its file, or for an untitled project a name in the
+    // program's temporary folder, so that its databases never land in the working folder.
+    std::filesystem::path projectPath() const;
     bool saveEnabled() const;
 
     FileCommands &files() { return *m_files; }

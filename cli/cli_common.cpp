@@ -2,12 +2,14 @@
 
 #include "macro/macro_table.h"
 #include "model/program_config.h"
+#include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -70,23 +72,59 @@ void printMessage(std::ostream &to, const std::string &text)
 {
     std::string out = text;
     std::replace(out.begin(), out.end(), '\r', '\n');
-    to << out << "\n";
+    to << terminalText(out) << "\n";
+}
+
+std::string terminalText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&out](unsigned char u) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\x%02X", u);
+        out += esc;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        const bool c1 = u == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
+            escape(static_cast<unsigned char>(text[++i]));
+        } else if ((u < 0x20 && u != '\n' && u != '\t') || u == 0x7F) {
+            escape(u);
+        } else {
+            out += static_cast<char>(u);
+        }
+    }
+    return out;
 }
 
 void refuseProjectFileAsOutput(const std::filesystem::path &output,
                                const std::filesystem::path &project)
 {
     for (const std::filesystem::path &own :
-         {project, macroDbPathFor(project), pictureDbPathFor(project)}) {
+         {project, macroDbPathFor(project), pictureDbPathFor(project), backupPathFor(project)}) {
         std::error_code ec1;
         std::error_code ec2;
         const bool sameName = std::filesystem::weakly_canonical(output, ec1) ==
                               std::filesystem::weakly_canonical(own, ec2);
         if (sameFile(output, own) || (!ec1 && !ec2 && sameName)) {
             throw std::runtime_error(output.string() +
-                                     " is the project file or one of its databases; choose "
-                                     "another output file");
+                                     " is the project file, its backup or one of its "
+                                     "databases; choose another output file");
         }
+    }
+}
+
+void requireProject(const std::filesystem::path &project)
+{
+    const auto store = std::make_unique<PageStore>();
+    const OpenResult opened = openProject(*store, project);
+    if (!opened.outcome.ok) {
+        std::string text = opened.outcome.message.en;
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        throw std::runtime_error(text + "\nDetail: " + opened.outcome.detail);
     }
 }
 

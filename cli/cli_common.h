@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Shared plumbing of the atelion-cli verbs: argument parsing and exit codes.
@@ -41,6 +42,11 @@ private:
     std::vector<std::string> m_positional;
 };
 
+// A text for the terminal: control characters other than line feeds and tabs (ESC, BEL, the
+// C1 range) shown as "\xNN", so that texts from outside (CSV fields, project texts, file names)
+// cannot drive the user's terminal.
+std::string terminalText(std::string_view text);
+
 // Prints a message for a terminal: the English text, its "\r" line breaks as newlines.
 void printMessage(std::ostream &to, const std::string &text);
 
@@ -52,6 +58,10 @@ void refuseProjectFileAsOutput(const std::filesystem::path &output,
 // Prints on stderr why Atelion.ini is not used when it exists but cannot be read: COM1..COM8 then
 // lead to their fallback devices, not to the configured ones.
 void warnWhenConfigurationUnused();
+
+// Throws, with the message `info` prints, unless `project` is a project file that opens: verbs
+// on a project's databases neither read nor create them beside anything else.
+void requireProject(const std::filesystem::path &project);
 
 // Escapes a UTF-8 text for a JSON string literal.
 std::string jsonEscape(const std::string &text);

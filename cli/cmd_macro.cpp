@@ -22,6 +22,7 @@ std::filesystem::path existingProject(const std::string &path)
     if (!std::filesystem::is_regular_file(path, ec)) {
         throw std::runtime_error("Project file not found: " + path);
     }
+    requireProject(path);
     return path;
 }
 
@@ -57,7 +58,8 @@ int list(const std::filesystem::path &project)
     const int last = lastUsedLine(loaded.table);
     for (int i = 0; i <= last; ++i) {
         std::cout << (i + 1) << "\t"
-                  << gbkToUtf8(macroLineText(loaded.table[static_cast<std::size_t>(i)], kind))
+                  << terminalText(gbkToUtf8(
+                         macroLineText(loaded.table[static_cast<std::size_t>(i)], kind)))
                   << "\n";
     }
     return kExitOk;

@@ -1,5 +1,6 @@
 #include "cli/verbs.h"
 #include "macro/macro_table.h"
+#include "model/project_commit.h"
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 
@@ -45,22 +46,37 @@ int runNew(const std::vector<std::string> &argv)
     }
     PageStore store;
     newProject(store, makeSuperPassword());
-    const FileOutcome outcome = saveProject(store, path, ReservedEntries{});
+    // With --force the new project file and the removal of the old databases happen together.
+    // Without it there is nothing to remove; a project named through a link is written through
+    // the link, its databases removed afterwards, as before.
+    std::optional<ProjectCommit> commit;
+    SaveOptions options;
+    std::error_code linkError;
+    if (force && !std::filesystem::is_symlink(path, linkError)) {
+        options.commit = &commit.emplace(path);
+    }
+    const FileOutcome outcome = saveProject(store, path, ReservedEntries{}, options);
     if (!outcome.ok) {
         printMessage(std::cerr, outcome.message.en);
         std::cerr << "Detail: " << outcome.detail << "\n";
         return kExitRefused;
     }
-    if (force) {
-        // Only once the new project is written: a failed save keeps the old project whole.
-        for (const std::filesystem::path &sidecar : sidecarsOf(path)) {
-            std::error_code ec;
-            std::filesystem::remove(sidecar, ec);
-            if (ec) {
-                std::cerr << "Cannot remove " << sidecar.string() << ": " << ec.message() << "\n";
-                return kExitRefused;
-            }
+    const std::vector<std::filesystem::path> removed =
+        force ? sidecarsOf(path) : std::vector<std::filesystem::path>{};
+    for (const std::filesystem::path &sidecar : removed) {
+        if (commit) {
+            commit->remove(sidecar);
+            continue;
         }
+        std::error_code ec;
+        std::filesystem::remove(sidecar, ec);
+        if (ec) {
+            std::cerr << "Cannot remove " << sidecar.string() << ": " << ec.message() << "\n";
+            return kExitRefused;
+        }
+    }
+    if (commit) {
+        commit->commit();
     }
     std::cout << "Created " << path << "\n";
     return kExitOk;

@@ -21,7 +21,7 @@ long long pictureId(const std::string &text)
 void printList(const PictureLibrary &lib)
 {
     for (const ListedPicture &p : lib.list()) {
-        std::cout << p.id << "\t" << gbkToUtf8(p.fileName) << "\t";
+        std::cout << p.id << "\t" << terminalText(gbkToUtf8(p.fileName)) << "\t";
         try {
             std::cout << lib.showPicture(p.id).sizeLine;
         } catch (const PictureLibraryError &e) {
@@ -97,6 +97,7 @@ int runPictures(const std::vector<std::string> &argv)
         std::cerr << "Project file not found: " << project << "\n";
         return kExitRefused;
     }
+    requireProject(project);
     PictureLibrary lib;
     lib.ADOConnected(project);
     try {

@@ -109,8 +109,12 @@ int runShift(const std::vector<std::string> &argv)
     }
     const DeviceLists lists = ProInitialize(store);
     const ChosenDevice chosen = chooseDevice(lists, static_cast<int>(link), *deviceName, args);
-    const ShiftPlan plan = planAddressShift(store, addressLimits(lists, store), chosen.device, by,
-                                            organsOnPages(store, first, last));
+    ShiftPlan plan = planAddressShift(store, addressLimits(lists, store), chosen.device, by,
+                                      organsOnPages(store, first, last));
+    // A shift that moves nothing (by 0) changes nothing, and so writes nothing.
+    std::erase_if(plan.changes, [](const ShiftChange &c) {
+        return c.from.address == c.to.address && c.from.bit == c.to.bit;
+    });
     if (!plan.refusals.empty()) {
         const std::string range =
             " + " + std::to_string(by) + " leaves 0.." + std::to_string(chosen.info.max);
@@ -126,7 +130,11 @@ int runShift(const std::vector<std::string> &argv)
         printChange(std::cout, c, chosen,
                     " -> " + gbkToUtf8(chosen.info.name) + shiftOperandText(c.to, hex));
     }
-    if (plan.changes.empty() || args.flag("--dry-run")) {
+    if (plan.changes.empty()) {
+        std::cout << "No address changes; nothing saved\n";
+        return kExitOk;
+    }
+    if (args.flag("--dry-run")) {
         std::cout << plan.changes.size() << " addresses would change; nothing saved\n";
         return kExitOk;
     }

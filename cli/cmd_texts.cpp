@@ -1,6 +1,7 @@
 #include "cli/verbs.h"
 #include "exchange/dump_sources.h"
 #include "exchange/text_import.h"
+#include "model/project_commit.h"
 #include "model/project_file.h"
 #include "platform/file_io.h"
 
@@ -47,11 +48,12 @@ int exportTexts(const std::string &project, const std::filesystem::path &out)
 void printIssues(std::ostream &to, const char *what, const std::vector<TextIssue> &issues)
 {
     for (const TextIssue &i : issues) {
-        to << what << " line " << i.line << ": " << i.message.en << "\n";
+        to << what << " line " << i.line << ": " << terminalText(i.message.en) << "\n";
     }
 }
 
-// The macro first: when the project cannot be saved afterwards, the macro goes back as it was.
+// The macro comments and the pages change together or not at all, even when the command is
+// killed halfway.
 void save(OpenedProject &p, const std::string &project, const TextImport &plan)
 {
     bool pages = false;
@@ -64,20 +66,20 @@ void save(OpenedProject &p, const std::string &project, const TextImport &plan)
             pages = true;
         }
     }
-    const bool macroChanged = macro && p.macro && *macro != *p.macro;
-    if (macroChanged) {
-        saveMacroTable(project, *macro);
+    ProjectCommit commit(project);
+    if (macro && p.macro && *macro != *p.macro) {
+        const std::filesystem::path database = macroDbPathFor(project);
+        writeMacroTable(commit.copyDatabase(database, database), *macro);
     }
-    if (!pages) {
-        return;
-    }
-    const FileOutcome saved = saveProject(*p.store, project, p.opened.reserved);
-    if (!saved.ok) {
-        if (macroChanged) {
-            saveMacroTable(project, *p.macro);
+    if (pages) {
+        SaveOptions options;
+        options.commit = &commit;
+        const FileOutcome saved = saveProject(*p.store, project, p.opened.reserved, options);
+        if (!saved.ok) {
+            throw std::runtime_error("Could not save " + project + ": " + saved.detail);
         }
-        throw std::runtime_error("Could not save " + project + ": " + saved.detail);
     }
+    commit.commit();
 }
 
 int importTexts(const std::string &project, const std::filesystem::path &in)

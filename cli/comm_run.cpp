@@ -3,6 +3,7 @@
 #include "cli/cli_common.h"
 #include "cli/progress_bar.h"
 #include "comm/port_mapping.h"
+#include "platform/file_io.h"
 #include "comm/termios_device.h"
 
 #include <atomic>
@@ -96,7 +97,9 @@ std::vector<std::unique_ptr<GangPort>> prepareGang(const std::vector<std::string
         member->argument = argument;
         choosePort(member->port, argument);
         for (const auto &other : gang) {
-            if (other->port.DeviceName() == member->port.DeviceName()) {
+            // Two names of one device (a link, a second path) would run two sessions on one line.
+            if (other->port.DeviceName() == member->port.DeviceName() ||
+                sameFile(other->port.DeviceName(), member->port.DeviceName())) {
                 throw UsageError("--port " + argument + " names the same device as --port " +
                                  other->argument);
             }

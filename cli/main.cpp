@@ -108,11 +108,12 @@ int main(int argc, char **argv)
         try {
             return v.run(rest);
         } catch (const UsageError &e) {
-            std::cerr << "atelion-cli " << v.name << ": " << e.what() << "\nUsage: atelion-cli "
+            std::cerr << "atelion-cli " << v.name << ": " << terminalText(e.what())
+                      << "\nUsage: atelion-cli "
                       << v.synopsis << "\n";
             return kExitUsage;
         } catch (const std::exception &e) {
-            std::cerr << e.what() << "\n";
+            std::cerr << terminalText(e.what()) << "\n";
             return kExitRefused;
         }
     }

@@ -161,4 +161,36 @@ CsvTable readCsv(std::string_view text)
     return table;
 }
 
+namespace {
+
+constexpr char kTextMark = '\'';
+constexpr std::string_view kFormulaStarts = "=+-@";
+
+bool startsAsFormula(std::string_view text)
+{
+    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+}
+
+// A cell whose mark must go when it is read back.
+bool markedCell(std::string_view cell)
+{
+    return cell.size() > 1 && cell.front() == kTextMark &&
+           (startsAsFormula(cell.substr(1)) || cell[1] == kTextMark);
+}
+
+} // namespace
+
+std::string textCell(std::string_view text)
+{
+    if (startsAsFormula(text) || markedCell(text)) {
+        return kTextMark + std::string(text);
+    }
+    return std::string(text);
+}
+
+std::string textFromCell(std::string_view cell)
+{
+    return std::string(markedCell(cell) ? cell.substr(1) : cell);
+}
+
 } // namespace atelion

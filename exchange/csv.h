@@ -34,6 +34,12 @@ struct CsvTable
     std::vector<CsvError> errors; // records that could not be read; reading goes on after them
 };
 
+// A text cell that a spreadsheet shows as text: a text beginning with "=", "+", "-" or "@" (which
+// a spreadsheet would run as a formula) gets a leading "'", and so does one beginning with "'"
+// and one of those or another "'", so that textFromCell gives back exactly the text.
+std::string textCell(std::string_view text);
+std::string textFromCell(std::string_view cell);
+
 // Reads a whole table. A UTF-8 byte order mark at the start is skipped; empty lines are left
 // out. A record with a stray quote is reported in `errors` and left out.
 CsvTable readCsv(std::string_view text);

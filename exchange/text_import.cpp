@@ -91,10 +91,11 @@ public:
     TextImport take() { return std::move(m_result); }
 
 private:
-    void text(int line, const TextEntry &e, const Message &language, const std::string &utf8,
+    void text(int line, const TextEntry &e, const Message &language, const std::string &cell,
               const TextPlace *place, const std::string &current)
     {
         const Message where = describe(e) + same(", ") + language + same(": ");
+        const std::string utf8 = textFromCell(cell);
         const std::optional<std::string> gbk = strictGbk(utf8);
         if (!gbk) {
             error(line,
@@ -117,9 +118,17 @@ private:
                 {line, where + Message{width + " 像素宽, 元件只有 " + room + " 像素",
                                        width + " pixels wide, the organ has " + room}});
         }
-        if (*gbk != current) {
-            write(*place, *gbk);
+        if (*gbk == current) {
+            return;
         }
+        // The panel shows no control character; NUL would even cut the text.
+        if (std::any_of(gbk->begin(), gbk->end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            error(line, where + Message{"含有控制字符 (如换行、ESC、NUL)",
+                                        "holds a control character (a line break, ESC, NUL, ...)"});
+            return;
+        }
+        write(*place, *gbk);
     }
 
     void write(const TextPlace &place, const std::string &gbk)

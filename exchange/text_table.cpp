@@ -173,8 +173,8 @@ std::string textTableCsv(const std::vector<TextEntry> &entries)
         const auto width = [&](const std::string &gbk) {
             return e.font ? std::to_string(panelTextWidth(gbk, *e.font)) : std::string();
         };
-        csv += csvLine({e.page, e.slot, e.field, gbkToUtf8(e.oneGbk),
-                        e.two ? gbkToUtf8(e.twoGbk) : std::string(), width(e.oneGbk),
+        csv += csvLine({e.page, e.slot, e.field, textCell(gbkToUtf8(e.oneGbk)),
+                        e.two ? textCell(gbkToUtf8(e.twoGbk)) : std::string(), width(e.oneGbk),
                         e.two ? width(e.twoGbk) : std::string(), optionalNumber(e.room)});
     }
     return csv;

@@ -1,5 +1,6 @@
 #include "macro/macro_table.h"
 
+#include "model/project_commit.h"
 #include "model/record_db.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
@@ -70,9 +71,11 @@ DbFields rowFromLine(const MacroLine &l)
             {"Comment", Blob(l.comment.begin(), l.comment.end())}};
 }
 
-// Copies the template when the project has no macro database yet.
+// Copies the template when the project has no macro database yet; a change of several project
+// files that a killed command left is finished or rolled back first.
 std::filesystem::path ensureMacroDb(const std::filesystem::path &project)
 {
+    recoverProjectFiles(project);
     const std::filesystem::path file = macroDbPathFor(project);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -110,7 +113,12 @@ MacroLoadResult loadMacroTable(const std::filesystem::path &project)
 
 void saveMacroTable(const std::filesystem::path &project, const MacroTable &table)
 {
-    RecordDb db(ensureMacroDb(project), kMacroDbPassword);
+    writeMacroTable(ensureMacroDb(project), table);
+}
+
+void writeMacroTable(const std::filesystem::path &database, const MacroTable &table)
+{
+    RecordDb db(database, kMacroDbPassword);
     const int last = lastUsedLine(table);
     db.transaction([&] {
         db.deleteAll(kMacroTable);

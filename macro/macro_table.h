@@ -53,6 +53,9 @@ MacroLoadResult loadMacroTable(const std::filesystem::path &project);
 // transaction: an error leaves the stored program as it was. The label check is the caller's.
 void saveMacroTable(const std::filesystem::path &project, const MacroTable &table);
 
+// The same into a given macro database file (a staged copy in a change of several files).
+void writeMacroTable(const std::filesystem::path &database, const MacroTable &table);
+
 // Highest line with code != 0, 0-based; -1 when every line is empty.
 int lastUsedLine(const MacroTable &table);
 

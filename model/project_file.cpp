@@ -1,5 +1,7 @@
 #include "model/project_file.h"
 
+#include "model/project_commit.h"
+
 #include "platform/compression.h"
 #include "platform/file_io.h"
 
@@ -31,12 +33,6 @@ FileOutcome failure(Message message, std::string detail)
     return {false, std::move(message), std::move(detail)};
 }
 
-Message saveFailedMessage(const std::string &path, const std::string &cause)
-{
-    return {"保存:" + path + " 失败 ！\r\r原因:" + cause,
-            "Save:" + path + " Failed ！\r\rCause:" + cause};
-}
-
 void makeBackup(const std::filesystem::path &file)
 {
     const std::filesystem::path backup = backupPathFor(file);
@@ -52,6 +48,12 @@ void makeBackup(const std::filesystem::path &file)
 }
 
 } // namespace
+
+Message saveFailedMessage(const std::string &path, const std::string &cause)
+{
+    return {"保存:" + path + " 失败 ！\r\r原因:" + cause,
+            "Save:" + path + " Failed ！\r\rCause:" + cause};
+}
 
 Message memoryMessage()
 {
@@ -129,9 +131,15 @@ FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
         return failure(memoryMessage(), "Compression produced no data");
     }
     try {
-        writeFileAtomic(file, compressed);
+        if (options.commit) {
+            options.commit->write(file, compressed);
+        } else {
+            writeFileAtomic(file, compressed);
+        }
     } catch (const FileError &e) {
-        return failure(saveFailedMessage(file.string(), e.what()), e.what());
+        FileOutcome refused = failure(saveFailedMessage(file.string(), e.what()), e.what());
+        refused.readOnly = dynamic_cast<const ReadOnlyFileError *>(&e) != nullptr;
+        return refused;
     }
     return {true, {}, {}};
 }
@@ -141,6 +149,7 @@ OpenResult openProject(PageStore &store, const std::filesystem::path &file,
 {
     std::vector<std::uint8_t> frame;
     try {
+        recoverProjectFiles(file);
         frame = readFile(file, kMaxProjectFileBytes);
     } catch (const std::exception &e) {
         store.ClearStore(0, kRecordCount - 1);
@@ -186,7 +195,8 @@ OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> fram
     return result;
 }
 
-void copySidecars(const std::filesystem::path &from, const std::filesystem::path &to)
+void copySidecars(const std::filesystem::path &from, const std::filesystem::path &to,
+                  ProjectCommit &commit)
 {
     for (const char *ext : {kPictureExtension, kMacroExtension}) {
         std::filesystem::path source = from;
@@ -198,7 +208,11 @@ void copySidecars(const std::filesystem::path &from, const std::filesystem::path
             continue;
         }
         try {
-            copyFileAtomic(source, target);
+            try {
+                commit.copyDatabase(source, target);
+            } catch (const FileError &) {
+                commit.write(target, readFile(source)); // not a database: copied as it is
+            }
         } catch (const FileError &) {
             // Sidecar copy failures are ignored: the project file itself is what counts.
         }

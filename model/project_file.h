@@ -31,12 +31,14 @@ inline constexpr const char *kStatusOpened = " Open the file Success";
 Message memoryMessage();
 Message wrongVersionMessage();
 Message openFailedMessage(const std::string &path);
+Message saveFailedMessage(const std::string &path, const std::string &cause);
 
 struct FileOutcome
 {
     bool ok = false;
     Message message;    // what to show when not ok
     std::string detail; // the technical cause, for the CLI and for logs
+    bool readOnly = false; // the file may not be written: it was left as it was
 };
 
 struct OpenResult
@@ -62,10 +64,14 @@ std::string makeSuperPassword();
 // Fills the settings with the new-project defaults and creates page 1 "Window1".
 void newProject(PageStore &store, const std::string &password);
 
+class ProjectCommit;
+
 struct SaveOptions
 {
     bool backup = false; // copy the previous file to ".BAK" first
     ByteProgress progress = {}; // hears how far the compression is; may be empty
+    // When set, the file is staged in this change of several files instead of written.
+    ProjectCommit *commit = nullptr;
 };
 
 // Writes the project file atomically. Sets the check values and the reserved entries in
@@ -73,7 +79,8 @@ struct SaveOptions
 FileOutcome saveProject(PageStore &store, const std::filesystem::path &file,
                         const ReservedEntries &reserved, SaveOptions options = {});
 
-// Loads a project file into the store (cleared first). On failure the store stays cleared.
+// Loads a project file into the store (cleared first), after finishing or rolling back a change
+// of several of its files that a killed command left. On failure the store stays cleared.
 // `progress` hears how far the decompression is.
 OpenResult openProject(PageStore &store, const std::filesystem::path &file,
                        const ByteProgress &progress = {});
@@ -81,9 +88,10 @@ OpenResult openProject(PageStore &store, const std::filesystem::path &file,
 OpenResult openProjectBytes(PageStore &store, std::span<const std::uint8_t> frame,
                             const std::string &name, const ByteProgress &progress = {});
 
-// Save As: copies the ".PIC" and ".M" sidecars of `from` to the names of `to`. Copy failures
-// are ignored; a copy onto the same file is skipped.
-void copySidecars(const std::filesystem::path &from, const std::filesystem::path &to);
+// Save As: stages copies of the ".PIC" and ".M" databases of `from` under the names of `to` in
+// `commit`. A sidecar that cannot be copied is left out: the project file itself is what counts.
+void copySidecars(const std::filesystem::path &from, const std::filesystem::path &to,
+                  ProjectCommit &commit);
 
 // "<path less its last four characters>.BAK"
 std::filesystem::path backupPathFor(const std::filesystem::path &project);

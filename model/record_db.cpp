@@ -27,14 +27,26 @@ std::string identifier(std::string_view name)
     return "\"" + std::string(name) + "\"";
 }
 
+// The database's last error, after its file's name: a user with several projects sees which file
+// it is about.
+std::string errorOf(sqlite3 *db, const std::string &message)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    return (file && *file ? std::string(file) + ": " : std::string()) + message;
+}
+
+std::string errorOf(sqlite3 *db)
+{
+    return errorOf(db, sqlite3_errmsg(db));
+}
+
 class Statement
 {
 public:
     Statement(sqlite3 *db, const std::string &sql)
     {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db);
-            throw DbError(message);
+            throw DbError(errorOf(db));
         }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
@@ -56,7 +68,7 @@ public:
             rc = sqlite3_bind_null(m_stmt, index);
         }
         if (rc != SQLITE_OK) {
-            throw DbError(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+            throw DbError(errorOf(sqlite3_db_handle(m_stmt)));
         }
     }
 
@@ -70,7 +82,7 @@ public:
         if (rc == SQLITE_DONE) {
             return false;
         }
-        throw DbError(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        throw DbError(errorOf(sqlite3_db_handle(m_stmt)));
     }
 
     sqlite3_stmt *get() const { return m_stmt; }
@@ -261,7 +273,7 @@ RecordDb::~RecordDb()
 
 void RecordDb::fail(const std::string &what) const
 {
-    throw DbError(what + ": " + sqlite3_errmsg(m_db));
+    throw DbError(errorOf(m_db, what + ": " + sqlite3_errmsg(m_db)));
 }
 
 void RecordDb::execute(std::string_view sql)
@@ -270,7 +282,7 @@ void RecordDb::execute(std::string_view sql)
     if (sqlite3_exec(m_db, std::string(sql).c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         const std::string message = err ? err : "unknown error";
         sqlite3_free(err);
-        throw DbError(message);
+        throw DbError(errorOf(m_db, message));
     }
 }
 

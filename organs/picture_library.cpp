@@ -1,5 +1,6 @@
 #include "organs/picture_library.h"
 
+#include "model/project_commit.h"
 #include "platform/file_io.h"
 #include "platform/image_ops.h"
 #include "platform/temp_dir.h"
@@ -148,6 +149,7 @@ void PictureLibrary::close()
 void PictureLibrary::ADOConnected(const std::filesystem::path &project)
 {
     close();
+    recoverProjectFiles(project);
     m_file = pictureDbPathFor(project);
     std::error_code ec;
     if (!std::filesystem::exists(m_file, ec)) {

@@ -63,7 +63,7 @@ void removeStaleTemporaries(const std::filesystem::path &target)
             continue;
         }
         const std::optional<pid_t> pid = writerOf(std::string_view(name).substr(prefix.size()));
-        if (pid && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+        if (pid && processGone(*pid)) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
@@ -202,6 +202,18 @@ std::filesystem::path writeTarget(const std::filesystem::path &path)
 
 } // namespace
 
+// A file marked read-only for everyone counts as read-only even for the superuser.
+void refuseReadOnly(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return;
+    }
+    if ((st.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES)) {
+        throw ReadOnlyFileError(path.string() + " is read-only: it was not replaced");
+    }
+}
+
 void requireRegularFile(const std::filesystem::path &path)
 {
     struct stat st = {};
@@ -254,31 +266,15 @@ bool isOwnFile(const std::filesystem::path &path)
 void writeFileAtomic(const std::filesystem::path &requested, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path path = writeTarget(requested);
+    refuseReadOnly(path);
+    struct stat old = {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
     removeStaleTemporaries(path);
     const std::filesystem::path tmp = temporaryNameFor(path);
-    {
-        Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-        if (f.fd < 0) {
-            throw FileError(errorText("Cannot write", path));
-        }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                const std::string message = errorText("Cannot write", path);
-                ::unlink(tmp.c_str());
-                throw FileError(message);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(f.fd) != 0) {
-            const std::string message = errorText("Cannot flush", path);
-            ::unlink(tmp.c_str());
-            throw FileError(message);
-        }
+    writeNewFile(tmp, bytes);
+    // The rename must not change who may read or write the file.
+    if (replacing) {
+        ::chmod(tmp.c_str(), old.st_mode & 07777);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const std::string message = errorText("Cannot replace", path);
@@ -293,9 +289,59 @@ void writeFileAtomic(const std::filesystem::path &requested, std::span<const std
     }
 }
 
+void writeNewFile(const std::filesystem::path &path, std::span<const std::uint8_t> bytes)
+{
+    Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (f.fd < 0) {
+        throw FileError(errorText("Cannot write", path));
+    }
+    const auto fail = [&](const char *what) {
+        const std::string message = errorText(what, path);
+        ::unlink(path.c_str());
+        throw FileError(message);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail("Cannot write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(f.fd) != 0) {
+        fail("Cannot flush");
+    }
+}
+
 void copyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     writeFileAtomic(to, readFile(from));
+}
+
+void flushToDisk(const std::filesystem::path &path)
+{
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0 || ::fsync(f.fd) != 0) {
+        throw FileError(errorText("Cannot flush", path));
+    }
+}
+
+std::optional<FileStamp> fileStamp(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<std::uintmax_t>(st.st_size),
+                     st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_dev, st.st_ino};
+}
+
+bool processGone(long pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 void ignoreFileSizeSignal()

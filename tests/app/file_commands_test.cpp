@@ -2,6 +2,8 @@
 
 #include "editor/structure_page.h"
 #include "model/project_file.h"
+#include "model/project_lock.h"
+#include "platform/file_io.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace atelion::test {
 namespace {
@@ -201,6 +204,137 @@ TEST_F(FileCommandsTest, automaticSaveWritesOnlyAModifiedProject)
     initPage(2, "Window2");
     window->files().autoSaveTick();
     EXPECT_TRUE(fs::exists(file.toStdString()));
+}
+
+// Another editor or program saved the project since this editor opened it: the save used to
+// replace that work without a word.
+TEST_F(FileCommandsTest, saveOfAFileChangedByAnotherProgramAsksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        bool automatic;
+        MessageAnswer answer;
+        bool overwritten;
+        bool savedAs;
+    };
+    const Case cases[] = {
+        {"overwrite", false, MessageAnswer::Yes, true, false},
+        {"save as", false, MessageAnswer::No, false, true},
+        {"cancel", false, MessageAnswer::Cancel, false, false},
+        {"automatic save", true, MessageAnswer::Ok, false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<TMainFrm>();
+        window->show();
+        const QString name = QStringLiteral("changed") + QString::number(n++);
+        const QString file = saveNewProjectAs(name);
+        const auto other = std::make_unique<PageStore>();
+        newProject(*other, "1111");
+        other->InitPage(9, "Other");
+        ASSERT_TRUE(saveProject(*other, file.toStdString(), {}).ok);
+        const auto theirs = readFile(file.toStdString());
+        initPage(2, "Mine");
+        messages.clear();
+        if (!c.automatic) {
+            answers = {c.answer};
+        }
+        chosenFiles = {path(name + QStringLiteral("-mine.QV3"))};
+        if (c.automatic) {
+            window->files().autoSaveTick();
+            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(window->statusText(0).contains(QStringLiteral("其他程序")));
+        } else {
+            window->files().FileSave();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("已被其他程序修改")))
+                << messages[0].text.toStdString();
+        }
+        EXPECT_EQ(readFile(file.toStdString()) != theirs, c.overwritten);
+        EXPECT_EQ(fs::exists(fsPath(name + QStringLiteral("-mine/") + name +
+                                    QStringLiteral("-mine.QV3"))),
+                  c.savedAs);
+        EXPECT_EQ(window->saveEnabled(), !c.overwritten && !c.savedAs);
+    }
+}
+
+TEST_F(FileCommandsTest, aSaveAfterItsOwnSaveDoesNotAsk)
+{
+    saveNewProjectAs(QStringLiteral("own"));
+    initPage(2, "Two");
+    messages.clear();
+    EXPECT_TRUE(window->files().FileSave());
+    initPage(3, "Three");
+    EXPECT_TRUE(window->files().FileSave());
+    EXPECT_TRUE(messages.empty());
+}
+
+// Save used to rename over a file of mode 444, which came back writable.
+TEST_F(FileCommandsTest, aReadOnlyProjectIsNotReplacedAndSaveAsIsOffered)
+{
+    const QString file = saveNewProjectAs(QStringLiteral("ro"));
+    fs::permissions(file.toStdString(), fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+    const auto before = readFile(file.toStdString());
+    initPage(2, "Two");
+    messages.clear();
+    answers = {MessageAnswer::Yes};
+    chosenFiles = {path(QStringLiteral("rw.QV3"))};
+    EXPECT_TRUE(window->files().FileSave());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("只读"))) << messages[0].text.toStdString();
+    EXPECT_EQ(readFile(file.toStdString()), before);
+    EXPECT_EQ(fs::status(file.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(window->projectFileName(), path(QStringLiteral("rw/rw.QV3")));
+}
+
+TEST_F(FileCommandsTest, openOfAProjectThatAnotherEditorHoldsSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        long pid; // of the lock's holder; 0: no lock file
+        bool told;
+    };
+    const Case cases[] = {
+        {"no other editor", 0, false},
+        {"another running editor", static_cast<long>(::getppid()), true},
+        {"a stale lock of an ended editor", 999999999L, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<TMainFrm>();
+        window->show();
+        const QString file = saveNewProjectAs(QStringLiteral("lock") + QString::number(n++));
+        window = std::make_unique<TMainFrm>();
+        window->show();
+        const fs::path lock = lockPathFor(file.toStdString());
+        fs::remove(lock);
+        if (c.pid != 0) {
+            const std::string text = thisHost() + "\n" + std::to_string(c.pid) + "\n";
+            writeFileAtomic(lock, std::span(reinterpret_cast<const std::uint8_t *>(text.data()),
+                                            text.size()));
+        }
+        messages.clear();
+        chosenFiles = {file};
+        window->files().FileOpen();
+        ASSERT_TRUE(window->projectOpen());
+        EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_TRUE(messages[0].text.contains(QString::number(c.pid)));
+        }
+        // The lock names this editor unless another one holds it, and goes with it.
+        const std::vector<std::uint8_t> held = readFile(lock);
+        EXPECT_EQ(std::string(held.begin(), held.end()).ends_with(
+                      "\n" + std::to_string(c.told ? c.pid : ::getpid()) + "\n"),
+                  true);
+        window.reset();
+        EXPECT_EQ(fs::exists(lock), c.told);
+    }
 }
 
 TEST_F(FileCommandsTest, exitQuestionAnswers)

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 namespace atelion::test {
@@ -38,7 +39,7 @@ protected:
     {
         auto copy = std::make_unique<PageStore>();
         std::ranges::copy(window->store().bytes(), copy->bytes().begin());
-        return buildDeviceImage(*copy, window->projectFileName().toStdString()).bytes.size();
+        return buildDeviceImage(*copy, window->projectPath()).bytes.size();
     }
     static QString expectedText(std::size_t bytes, const char *word)
     {
@@ -107,6 +108,18 @@ TEST_F(ImageSizeMeterTest, followsEditsOnceIdleAndTurnsRedNearTheLimit)
     window->action("EnglishItem")->trigger();
     EXPECT_EQ(meter->text(), expectedText(compiledSize(), "Image"));
     EXPECT_TRUE(meter->toolTip().startsWith(QStringLiteral("Largest pages:")));
+}
+
+// Measuring an untitled project used to create its macro store "QVP1.M" in the working folder.
+TEST_F(ImageSizeMeterTest, untitledProjectKeepsItsStoresOutOfTheWorkingFolder)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(path(QString()).toStdString());
+    meter->recompute();
+    const bool strayStore = std::filesystem::exists("QVP1.M");
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(strayStore);
+    EXPECT_EQ(window->projectPath().parent_path(), TempDir());
 }
 
 TEST_F(ImageSizeMeterTest, undoneEditIsMeasuredAgain)

@@ -54,6 +54,61 @@ TEST_F(CliFiles, readsRefuseAFifoWithoutBlocking)
     }
 }
 
+// `pictures list` and `macro list` on a file that is not a project exited 0 and created ".M" or
+// ".PIC" beside it.
+TEST_F(CliFiles, verbsOnTheDatabasesRefuseAFileThatIsNotAProject)
+{
+    struct Case
+    {
+        const char *name;
+        std::string content;
+    };
+    const Case files[] = {
+        {"random bytes", std::string("\x28\xb5\x2f\xfd\x01\x02\x03garbage", 13)},
+        {"a text file", "page,slot,field\n"},
+    };
+    for (const Case &f : files) {
+        const auto file = m_dir / "other" / "x.QV3";
+        std::filesystem::create_directories(file.parent_path());
+        writeFileAtomic(file, std::vector<std::uint8_t>(f.content.begin(), f.content.end()));
+        const std::string info = runCli("info " + quoted(file.string())).output;
+        for (const char *verb : {"pictures list ", "macro list "}) {
+            SCOPED_TRACE(std::string(f.name) + ": " + verb);
+            const auto r = runCli(verb + quoted(file.string()));
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.output, info);
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "other" / "x.M"));
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "other" / "x.PIC"));
+        }
+    }
+}
+
+// A 0-byte ".M" gave "no such table: Mac" without saying which file.
+TEST_F(CliFiles, aDatabaseMessageNamesItsFile)
+{
+    writeFileAtomic(m_dir / "p.M", std::vector<std::uint8_t>{});
+    const auto r = runCli("macro list " + project());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find((m_dir / "p.M").string()), std::string::npos) << r.output;
+}
+
+// An ESC or OSC sequence in a CSV field reached the user's terminal through the refusal that
+// quoted it.
+TEST_F(CliFiles, outsideTextsReachTheTerminalWithTheirControlCharactersEscaped)
+{
+    const std::string csv = "page,slot,field,language one,language two\r\n"
+                            "9\x1b]0;owned\x07,1,text,a,\r\n"
+                            "\xc2\x9b" "31m,1,text,b,\r\n";
+    writeFileAtomic(m_dir / "t.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    const auto r = runCli("texts import " + project() + " " + path("t.csv"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\xc2\x9b"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("9\\x1B]0;owned\\x07"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\\x9B31m"), std::string::npos) << r.output;
+}
+
 TEST_F(CliFiles, outputsNeverReplaceTheProjectOrANode)
 {
     ASSERT_EQ(runCli("pictures list " + project()).exitCode, 0); // creates p.PIC
@@ -68,7 +123,7 @@ TEST_F(CliFiles, outputsNeverReplaceTheProjectOrANode)
         std::string arguments;
         const char *message;
     };
-    const char *ownFile = "is the project file or one of its databases";
+    const char *ownFile = "is the project file, its backup or one of its databases";
     const Case cases[] = {
         {"the project", "compile " + project() + " -o " + project(), ownFile},
         {"its macro database before it exists", "compile " + project() + " -o " + path("p.M"),
@@ -79,6 +134,9 @@ TEST_F(CliFiles, outputsNeverReplaceTheProjectOrANode)
         {"a macro file linked to the macro database",
          "macro export " + project() + " " + path("to-macros"), ownFile},
         {"a FIFO", "compile " + project() + " -o " + path("fifo.bin"), "is not a regular file"},
+        // Regression: a verb that does not change the project replaced its backup.
+        {"its backup, by texts export", "texts export " + project() + " " + path("p.BAK"),
+         ownFile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,32 @@ TEST_F(CliShift, refusedOrDryRunLeavesTheFileAsItWas)
     EXPECT_EQ(readFile(m_dir / "p.QV3"), before);
 }
 
+// A shift by 0 used to print "10 addresses changed; saved" and rewrite the file.
+TEST_F(CliShift, aShiftThatMovesNothingWritesNothing)
+{
+    const auto before = std::filesystem::last_write_time(m_dir / "p.QV3");
+    const auto bytes = readFile(m_dir / "p.QV3");
+    const auto r = runCli("shift " + project() + " --device D --by 0");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No address changes; nothing saved"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(m_dir / "p.QV3"), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(m_dir / "p.QV3"), before);
+}
+
+// A project file of mode 444 was replaced by the atomic rename and came back as 644.
+TEST_F(CliShift, aReadOnlyProjectIsNotReplaced)
+{
+    namespace fs = std::filesystem;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(m_dir / "p.QV3", readOnly);
+    const auto bytes = readFile(m_dir / "p.QV3");
+    const auto r = runCli("shift " + project() + " --device D --by 10");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("read-only"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(m_dir / "p.QV3"), bytes);
+    EXPECT_EQ(fs::status(m_dir / "p.QV3").permissions(), readOnly);
+}
+
 TEST_F(CliShift, wrongArgumentsAreRefused)
 {
     struct Case

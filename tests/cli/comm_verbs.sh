@@ -75,6 +75,10 @@ for p in $pid1 $pid2; do kill "$p"; wait "$p"; done
   fail "gang of two: $rc $out"
 "$cli" download image.bin --port /dev/null --port /dev/null >/dev/null 2>&1
 [ $? -eq 2 ] || fail "gang with the same device twice"
+# Regression: two names of one device (here through a link) ran two sessions on one line.
+ln -sf /dev/null null-link
+"$cli" download image.bin --port /dev/null --port "$PWD/null-link" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "gang with one device named twice through a link"
 
 # Ctrl+C stops every session of a gang: each reports itself cancelled, no panel got the whole
 # image.

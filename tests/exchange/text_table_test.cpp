@@ -2,6 +2,7 @@
 // first, only changed texts written, a state's value kept.
 #include "example_copy.h"
 
+#include "exchange/csv.h"
 #include "exchange/dump_sources.h"
 #include "exchange/text_import.h"
 #include "organs/organ_types.h"
@@ -122,6 +123,10 @@ TEST_F(TextTableTest, aTableWithABadRowIsRefusedWithEveryBadRowListed)
         {"too few columns", "1,0,text", "at least 5 are needed"},
         {"stray quote", "1,0,te\"xt,a,b", "not a CSV row"},
         {"quote never closed", "1,0,text,\"a,b", "never closed"},
+        // Regression: control characters reached organ texts.
+        {"a line feed", "1,0,text,\"a\nb\",x", "holds a control character"},
+        {"an escape", "1,0,text,a\x1b[2Jb,x", "holds a control character"},
+        {"a NUL", std::string("1,0,text,a") + '\0' + "b,x", "holds a control character"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +146,43 @@ TEST_F(TextTableTest, aTableWithABadRowIsRefusedWithEveryBadRowListed)
     EXPECT_EQ(many.errors[0].line, 2);
     EXPECT_EQ(many.errors[1].line, 4);
     EXPECT_EQ(many.errors[2].line, 5); // given twice
+}
+
+// Cells that begin like a formula were exported as they are, and a spreadsheet ran them.
+TEST_F(TextTableTest, formulaLikeTextsAreExportedAsTextAndComeBackExactly)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"formula", "=HYPERLINK(\"http://x\",\"y\")", true},
+        {"plus", "+1", true},
+        {"minus", "-2 bar", true},
+        {"at", "@SUM(A1)", true},
+        {"quote before a formula", "'=1", true},
+        {"two quotes", "''", true},
+        {"quote before a letter", "'abc", false},
+        {"a quote alone", "'", false},
+        {"plain", "Drum speed", false},
+        {"empty", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cell = textCell(c.text);
+        EXPECT_EQ(cell.starts_with('\'') && cell.substr(1) == c.text, c.marked);
+        EXPECT_EQ(textFromCell(cell), c.text);
+    }
+    // Through the export and the import: the organ text comes back byte for byte.
+    apply(plan(std::string(kHeader) + "1,1,text,'=1+1,'@A\r\n"));
+    const std::string csv = textTableCsv(texts());
+    EXPECT_NE(csv.find("1,1,text,'=1+1,'@A"), std::string::npos);
+    const TextImport back = plan(csv);
+    EXPECT_TRUE(back.accepted());
+    EXPECT_TRUE(back.writes.empty());
+    EXPECT_EQ(example.store->text(1, col::OrganText1, 1), "=1+1");
 }
 
 TEST_F(TextTableTest, aTableWithoutItsHeaderIsRefused)

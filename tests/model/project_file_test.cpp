@@ -1,4 +1,6 @@
+#include "model/project_commit.h"
 #include "model/project_file.h"
+#include "model/record_db.h"
 #include "platform/compression.h"
 #include "platform/file_io.h"
 #include "tests/support/file_size_limit.h"
@@ -351,17 +353,27 @@ TEST(SaveName, FolderOfItsOwn)
 TEST_F(ProjectFileTest, SaveAsCopiesSidecarsButNeverOntoThemselves)
 {
     const auto from = m_dir / "old.QV3";
-    writeFileAtomic(m_dir / "old.PIC", std::vector<std::uint8_t>{1});
-    writeFileAtomic(m_dir / "old.M", std::vector<std::uint8_t>{2});
+    for (const auto &[name, value] : {std::pair{"old.PIC", 1LL}, std::pair{"old.M", 2LL}}) {
+        RecordDb db = RecordDb::create(m_dir / name, "create table T(V INTEGER)");
+        db.append("T", {{"V", value}});
+    }
+    const auto valueIn = [](const std::filesystem::path &file) {
+        return RecordDb(file, "", true).select("T").at(0).integer("V");
+    };
     std::filesystem::create_directory(m_dir / "new");
     const auto to = m_dir / "new" / "new.QV3";
-    copySidecars(from, to);
-    EXPECT_EQ(readFile(m_dir / "new" / "new.PIC"), std::vector<std::uint8_t>{1});
-    EXPECT_EQ(readFile(m_dir / "new" / "new.M"), std::vector<std::uint8_t>{2});
+    {
+        ProjectCommit commit(to);
+        copySidecars(from, to, commit);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "new" / "new.M")) << "before the commit";
+        commit.commit();
+    }
+    EXPECT_EQ(valueIn(m_dir / "new" / "new.PIC"), 1);
+    EXPECT_EQ(valueIn(m_dir / "new" / "new.M"), 2);
 
-    copySidecars(from, from);
-    EXPECT_EQ(readFile(m_dir / "old.PIC"), std::vector<std::uint8_t>{1});
-    EXPECT_EQ(readFile(m_dir / "old.M"), std::vector<std::uint8_t>{2});
+    ProjectCommit same(from);
+    copySidecars(from, from, same);
+    EXPECT_TRUE(same.empty());
 }
 
 TEST(NewProject, HasPageOneOnly)

@@ -35,6 +35,39 @@ TEST_F(FileIoTest, AtomicWriteReplacesAndLeavesNoTemporary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
+// A save used to come back as 0644 whatever the file's mode was, and replaced a file marked
+// read-only.
+TEST_F(FileIoTest, atomicWriteKeepsPermissionsAndLeavesAReadOnlyFileAlone)
+{
+    struct Case
+    {
+        const char *name;
+        mode_t mode;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"private", 0600, true},
+        {"group may write", 0664, true},
+        {"read-only for everyone", 0444, false},
+        {"read-only for the owner", 0400, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = m_dir / c.name;
+        writeFileAtomic(file, std::vector<std::uint8_t>{1});
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.replaced) {
+            writeFileAtomic(file, std::vector<std::uint8_t>{2});
+        } else {
+            EXPECT_THROW(writeFileAtomic(file, std::vector<std::uint8_t>{2}), ReadOnlyFileError);
+        }
+        struct stat st = {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(readFile(file), std::vector<std::uint8_t>{std::uint8_t(c.replaced ? 2 : 1)});
+    }
+}
+
 TEST_F(FileIoTest, WriteRemovesTemporariesThatAKilledWriterLeft)
 {
     const pid_t gone = fork();

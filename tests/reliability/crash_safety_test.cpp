@@ -1,6 +1,7 @@
 // atelion-cli killed with SIGKILL while it writes a project, a macro database or a picture
-// library: afterwards the file holds either what it held before or what the command was
-// writing, never anything broken, and once the next write of the same kind has run no
+// library, or while it changes several files of a project at once (`new --force`, `texts
+// import`): afterwards the files hold either what they held before or what the command was
+// writing, never anything broken or mixed, and once the next write of the same kind has run no
 // temporary file or journal is left in the project folder.
 //
 // Half of the kills fall anywhere in the command's life (start, reading, writing, exit); the
@@ -8,6 +9,7 @@
 // appears to the moment the command ends, as measured on unkilled runs.
 #include "macro/mac_file.h"
 #include "macro/macro_table.h"
+#include "model/project_commit.h"
 #include "model/project_file.h"
 #include "model/record_db.h"
 #include "organs/picture_library.h"
@@ -55,43 +57,131 @@ protected:
     fs::path m_project;
 };
 
-// `new --force` over an existing project: the project file is replaced.
+// The first file of a change of several project files, the moment such a change begins.
+std::string stagedTrigger(const fs::path &project)
+{
+    return stagedPrefix(project);
+}
+
+// `new --force` over an existing project with its databases: the project file is replaced and
+// the ".M" and ".PIC" removed, all in one change.
 class ProjectSave final : public Write
 {
 public:
     void prepare(const fs::path &project, const fs::path &) override
     {
         m_project = project;
-        PageStore store;
-        newProject(store, "1111");
-        store.InitPage(2, "Old");
-        ASSERT_TRUE(saveProject(store, project, {}).ok);
         advance();
     }
     std::vector<std::string> command() const override
     {
         return {ATELION_CLI, "new", "--force", m_project.string()};
     }
-    std::string trigger() const override { return m_project.filename().string() + ".tmp"; }
+    std::string trigger() const override { return stagedTrigger(m_project); }
+    // Read as the next open does, which finishes or rolls back a change left halfway.
     Found read(std::string &detail) const override
     {
-        if (readFile(m_project) == m_old) {
-            return Found::Old;
-        }
         auto store = std::make_unique<PageStore>();
         const OpenResult opened = openProject(*store, m_project);
+        std::error_code ec;
+        const bool macro = fs::exists(macroDbPathFor(m_project), ec);
+        const bool pictures = fs::exists(pictureDbPathFor(m_project), ec);
+        if (opened.outcome.ok && readFile(m_project) == m_old && macro && pictures) {
+            return Found::Old;
+        }
         if (opened.outcome.ok && store->lastUsedPage() == 1 &&
-            store->pageAttr(1, attr::Name) == kFirstPageName) {
+            store->pageAttr(1, attr::Name) == kFirstPageName && !macro && !pictures) {
             return Found::New;
         }
-        detail = "the project is neither the old one nor a new one: " + opened.outcome.detail;
+        detail = "neither the old project with its databases nor a new one without them (" +
+                 opened.outcome.detail + ", .M " + (macro ? "present" : "missing") + ", .PIC " +
+                 (pictures ? "present" : "missing") + ")";
         return Found::Broken;
     }
-    void advance() override { m_old = readFile(m_project); }
+    // The old project with its databases again, so that every run replaces something.
+    void advance() override
+    {
+        PageStore store;
+        newProject(store, "1111");
+        store.InitPage(2, "Old");
+        ASSERT_TRUE(saveProject(store, m_project, {}).ok);
+        MacroTable table;
+        table[0] = {1, 0, 1, 10, 0, 7, 0, 0, "old"};
+        saveMacroTable(m_project, table);
+        PictureLibrary().ADOConnected(m_project);
+        m_old = readFile(m_project);
+    }
     std::set<std::string> files() const override { return {m_project.filename().string()}; }
 
 private:
     std::vector<std::uint8_t> m_old;
+};
+
+// `texts import` of a table that changes a page name and a macro comment: the ".QV3" and the
+// ".M" change together.
+class TextsImport final : public Write
+{
+public:
+    void prepare(const fs::path &project, const fs::path &sources) override
+    {
+        m_project = project;
+        for (int t = 0; t < 2; ++t) {
+            m_tables[t] = sources / ("texts" + std::to_string(t) + ".csv");
+            const std::string csv = "page,slot,field,language one,language two\r\n"
+                                    "1,,name," + name(t) + ",\r\n"
+                                    "macro,1,comment," + comment(t) + ",\r\n";
+            writeFileAtomic(m_tables[t], std::span(reinterpret_cast<const std::uint8_t *>(
+                                                       csv.data()),
+                                                   csv.size()));
+        }
+        PageStore store;
+        newProject(store, "1111");
+        store.InitPage(1, name(0));
+        ASSERT_TRUE(saveProject(store, project, {}).ok);
+        MacroTable table;
+        table[0] = {1, 0, 1, 10, 0, 7, 0, 0, comment(0)};
+        saveMacroTable(project, table);
+    }
+    std::vector<std::string> command() const override
+    {
+        return {ATELION_CLI, "texts", "import", m_project.string(),
+                m_tables[1 - m_current].string()};
+    }
+    std::string trigger() const override { return stagedTrigger(m_project); }
+    Found read(std::string &detail) const override
+    {
+        auto store = std::make_unique<PageStore>();
+        const OpenResult opened = openProject(*store, m_project);
+        if (!opened.outcome.ok) {
+            detail = opened.outcome.detail;
+            return Found::Broken;
+        }
+        try {
+            const std::string page(store->pageAttr(1, attr::Name));
+            const std::string note = loadMacroTable(m_project).table[0].comment;
+            for (const int t : {m_current, 1 - m_current}) {
+                if (page == name(t) && note == comment(t)) {
+                    return t == m_current ? Found::Old : Found::New;
+                }
+            }
+            detail = "page name " + page + " beside macro comment " + note;
+        } catch (const std::exception &e) {
+            detail = e.what();
+        }
+        return Found::Broken;
+    }
+    void advance() override { m_current = 1 - m_current; }
+    std::set<std::string> files() const override
+    {
+        return {m_project.filename().string(), macroDbPathFor(m_project).filename().string()};
+    }
+
+private:
+    static std::string name(int t) { return "Page" + std::to_string(t); }
+    static std::string comment(int t) { return "note" + std::to_string(t); }
+
+    fs::path m_tables[2];
+    int m_current = 0;
 };
 
 // `macro import`, alternating between two programs: the ".M" database is rewritten.
@@ -233,6 +323,7 @@ template <typename W> std::unique_ptr<Write> make()
 
 const Case kCases[] = {
     {"ProjectSave", make<ProjectSave>},
+    {"TextsImport", make<TextsImport>},
     {"MacroImport", make<MacroImport>},
     {"PictureAdd", make<PictureAdd>},
 };
