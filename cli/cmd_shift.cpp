@@ -109,7 +109,7 @@ int runShift(const std::vector<std::string> &argv)
     }
     const DeviceLists lists = ProInitialize(store);
     const ChosenDevice chosen = chooseDevice(lists, static_cast<int>(link), *deviceName, args);
-    const ShiftPlan plan = planAddressShift(store, addressLimits(lists, store), chosen.device, by,
+    const ShiftPlan plan = planAddressShift(store, addressLimits(lists), chosen.device, by,
                                             organsOnPages(store, first, last));
     if (!plan.refusals.empty()) {
         const std::string range =

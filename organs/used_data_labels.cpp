@@ -1,48 +1,31 @@
 #include "organs/used_data_labels.h"
 
 #include "organs/organ_catalogue.h"
+#include "organs/organ_operand.h"
 #include "organs/organ_types.h"
-
-#include <cstdio>
 
 namespace atelion {
 namespace {
 
-constexpr long kHexadecimalDevice = -1;       // bit count of a device numbered in hexadecimal
-
-std::string at(const std::vector<std::string> &list, int i)
+// The device of a list, or a nameless decimal one when the list lacks it.
+OperandDevice deviceAt(const std::vector<OperandDevice> &devices, int index)
 {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : std::string();
+    return index >= 0 && index < static_cast<int>(devices.size())
+               ? devices[static_cast<std::size_t>(index)]
+               : OperandDevice{};
 }
 
-std::string bitLabel(const LinkDevices &d, int device, long address, int bit)
-{
-    const long bitCount = deviceNumber(at(d.B_DeviceBit, device));
-    char text[32];
-    if (bitCount == kHexadecimalDevice) {
-        std::snprintf(text, sizeof text, "%03lX", address);
-    } else {
-        std::snprintf(text, sizeof text, "%ld", address);
-    }
-    std::string label = at(d.B_DeviceName, device) + text;
-    if (bitCount > 0) {
-        std::snprintf(text, sizeof text, ".%X", bit & 0xF);
-        label += text;
-    }
-    return label + " ";
-}
-
-std::string shapeLabel(const PageStore &store, int page, int slot, const std::string &name)
+std::string shapeLabel(const PageStore &store, int page, int slot, const OperandDevice &d)
 {
     std::string label;
     if (store.get(page, col::OrganOptionA, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganValueA, slot)) + "; ";
+        label += operandText(d, store.get(page, col::OrganValueA, slot), 0) + "; ";
     }
     if (store.get(page, col::OrganOptionB, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganValueB, slot)) + "; ";
+        label += operandText(d, store.get(page, col::OrganValueB, slot), 0) + "; ";
     }
     if (store.get(page, col::OrganOptionC, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganAddress, slot)) + " ";
+        label += operandText(d, store.get(page, col::OrganAddress, slot), 0) + " ";
     }
     return label;
 }
@@ -56,7 +39,6 @@ std::string labelOf(const PageStore &store, int page, int slot, const DeviceList
     const std::uint16_t flags = store.get(page, col::OrganFlags, slot);
     const OperandRef ref = operandOf(row.operandField, operand, flags);
     link = ref.link;
-    const LinkDevices &d = lists.link(ref.link);
     const long address = store.get(page, col::OrganAddress, slot);
     if (type == organ::FunctionKey) {
         const bool byId = switchesPageById(flags, store.get(page, col::OrganParamB, slot));
@@ -67,12 +49,16 @@ std::string labelOf(const PageStore &store, int page, int slot, const DeviceList
         return {};
     }
     switch (row.operand) {
-    case OperandKind::Bit: return bitLabel(d, ref.device, address, OrganOperand::low(operand));
-    case OperandKind::Word:
+    case OperandKind::Bit:
+        return operandText(deviceAt(bitDevices(lists, ref.link), ref.device), address,
+                           OrganOperand::low(operand)) + " ";
+    case OperandKind::Word: {
+        const OperandDevice d = deviceAt(wordDevices(lists, ref.link), ref.device);
         if (row.check == CheckGroup::Shape) {
-            return shapeLabel(store, page, slot, at(d.W_DeviceName, ref.device));
+            return shapeLabel(store, page, slot, d);
         }
-        return at(d.W_DeviceName, ref.device) + std::to_string(address) + " ";
+        return operandText(d, address, 0) + " ";
+    }
     case OperandKind::None: break;
     }
     return {};
