@@ -15,9 +15,11 @@ QString RangeSpinBox::rangeHint() const
 
 void RangeSpinBox::setNotation(AddressNotation notation)
 {
+    if (notation == m_notation) {
+        return;
+    }
     m_notation = notation;
-    setValue(value()); // shown anew in the notation
-    lineEdit()->setText(textFromValue(value()));
+    lineEdit()->setText(textFromValue(value())); // shown anew in the notation
 }
 
 QString RangeSpinBox::textFromValue(int value) const
