@@ -3,6 +3,8 @@
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
+#include <algorithm>
+
 
 namespace atelion {
 
@@ -54,7 +56,9 @@ bool AddressEdit::takeText()
 void AddressEdit::step(int delta)
 {
     takeText();
-    m_value = clampToMax(m_value + delta, m_max);
+    // Counted in addresses of the notation, so that octal 7 is followed by 10.
+    const long index = addressIndex(m_value, m_notation).value_or(0) + delta;
+    m_value = clampToMax(storedAddress(std::max(index, 0L), m_notation), m_max);
     showValue();
 }
 

@@ -26,9 +26,7 @@ OperandChoice::OperandChoice(QObject *parent) : QObject(parent)
         combo("LinkList", {QString::fromLatin1(kLinkNames[0]), QString::fromLatin1(kLinkNames[1])});
     m_link->setVisible(false);
     m_device = combo("DeviceList", {});
-    m_note = label("CarriedDevicesNote",
-                   uiText("面板的此类部件只能使用前 4 种元件", "The panel's record of this organ "
-                                                              "carries only the first 4 device kinds"));
+    m_note = label("CarriedDevicesNote", QString());
     m_note->setWordWrap(true);
     m_note->setVisible(false);
     const auto changed = [this] {
@@ -92,6 +90,9 @@ int OperandChoice::fill(const std::vector<OperandDevice> &devices, int remembere
 
 void OperandChoice::disableUncarried(int count)
 {
+    // Composed on every fill: the interface language may have changed since.
+    m_note->setText(uiText("面板的此类部件只能使用前 4 种元件",
+                           "The panel's record of this organ carries only the first 4 device kinds"));
     auto *items = qobject_cast<QStandardItemModel *>(m_device->model());
     for (int i = m_carried; items != nullptr && i < count; ++i) {
         QStandardItem *item = items->item(i);

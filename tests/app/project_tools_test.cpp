@@ -264,7 +264,8 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text,
                   uiText(addressRefusal(uiText("地址:", "Address:").toStdString(), "18", 377,
-                                        AddressNotation::Octal)));
+                                        AddressNotation::Octal))
+                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
         EXPECT_EQ(lookup.address()->text(), QStringLiteral("18")); // kept, to be mended
     }
 

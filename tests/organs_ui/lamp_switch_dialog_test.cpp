@@ -134,7 +134,7 @@ TEST_F(LampDialog, addressFieldInBothNotations)
     typeAddress(edit, QStringLiteral("aG1")); // G is no hexadecimal digit
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-              QString::fromUtf8("寄存器号H: \"aG1\" 不是十六进制地址 ！\r范围: 0 ~ FFF"));
+              QString::fromUtf8("寄存器号H: \"aG1\" 不是十六进制地址 ！\n范围: 0 ~ FFF"));
     EXPECT_EQ(edit->text(), QStringLiteral("7FF"));
     typeAddress(edit, QStringLiteral("a1"));
     EXPECT_EQ(edit->text(), QStringLiteral("0A1"));
@@ -182,7 +182,7 @@ TEST_F(LampDialog, octalDeviceIsTypedAndShownInOctal)
     typeAddress(edit, QStringLiteral("789"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-              QString::fromUtf8("寄存器号X: \"789\" 不是八进制地址 ！\r范围: 0 ~ 377"));
+              QString::fromUtf8("寄存器号X: \"789\" 不是八进制地址 ！\n范围: 0 ~ 377"));
     EXPECT_EQ(edit->text(), QStringLiteral("17"));
 
     edit->setText(QStringLiteral("7"));
@@ -230,7 +230,7 @@ TEST_F(LampDialog, pastedTextThatIsNoNumberIsRefusedAndThePreviousAddressStays)
     EXPECT_FALSE(edit->takeText());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-              QString::fromUtf8("寄存器号M: \"3x7\" 不是十进制地址 ！\r范围: 0 ~ 7679"));
+              QString::fromUtf8("寄存器号M: \"3x7\" 不是十进制地址 ！\n范围: 0 ~ 7679"));
     EXPECT_EQ(edit->text(), QStringLiteral("37"));
     ASSERT_TRUE(ok(d, slot));
     EXPECT_EQ(columns(slot).address, 37);
