@@ -128,7 +128,7 @@ bool TMulripleCopyFrm::run()
     PageEdit edit = m_frame.project().editPage(page);
     const MultipleCopyResult result = makeMultipleCopies(
         edit.store(), page, clipboard.pageClipboard(), slot, editor->pageSize(), s,
-        addressLimits(m_frame.params().deviceLists(), edit.store()),
+        addressLimits(m_frame.params().deviceLists()),
         [this](int made) { m_progress->setValue(made); });
     if (result.noFreeSlot) {
         showMessage(this, uiText(noFreeSlotMessage()));

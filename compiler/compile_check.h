@@ -24,6 +24,10 @@ enum class CheckError {
     Horizontal,
     Vertical,
     Visibility,
+    // The organ's packed word cannot carry its operand (see compiler/packed_operand.h).
+    PackedDevice,
+    PackedBitAddress,
+    PackedPassword,
 };
 
 Message checkErrorText(CheckError error);
@@ -36,8 +40,10 @@ struct CheckRow
     Message typeName;
     int slot = 0;
     CheckError error = CheckError::Register;
+    std::string operand; // UTF-8 device and address when the error is about them ("Y20")
 
-    Message text() const { return checkErrorText(error); }
+    // The error text, after the operand it is about.
+    Message text() const;
 };
 
 struct CheckResult

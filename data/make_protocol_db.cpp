@@ -181,11 +181,11 @@ void writeDatabase(const std::vector<Protocol> &protocols, const std::filesystem
             const std::string table = "No" + std::to_string(k + 1);
             db.insert("sort", {protocols[k].name}, false);
             db.exec("CREATE TABLE " + table
-                    + "(Type INTEGER, Name TEXT, MaxNumber TEXT, DataBit TEXT);");
+                    + "(Type INTEGER, Name TEXT, MaxNumber TEXT, DataBit TEXT, Numbering TEXT);");
             for (const Device &d : protocols[k].devices) {
                 db.insert(table,
                           {d.bit ? "1" : "0", d.name, std::to_string(d.max),
-                           d.bit ? std::to_string(d.dataBit) : std::string()},
+                           d.bit ? std::to_string(d.dataBit) : std::string(), d.numbering},
                           true);
             }
         }

@@ -15,6 +15,16 @@ std::string hex(std::uint32_t value, int digits)
     return text;
 }
 
+std::string notationTag(AddressNotation notation)
+{
+    switch (notation) {
+    case AddressNotation::Octal: return " (octal)";
+    case AddressNotation::Hexadecimal: return " (hex)";
+    case AddressNotation::Decimal: break;
+    }
+    return {};
+}
+
 // A device of the lists, or a stand-in naming its index when the lists lack it.
 OperandDevice deviceAt(const std::vector<OperandDevice> &devices, int index, char kind)
 {
@@ -45,21 +55,22 @@ struct OrganView
         return deviceAt(devices.word[ref.link - 1], ref.device, 'W');
     }
 
-    // "D100", "M3.2", "X7FF": as the dialogs and the used-data preview write them.
+    // "D100", "M3.2", "Y17 (octal)", "X7FF (hex)": as the dialogs and the used-data preview
+    // write them, with the notation said where a number alone would read as decimal.
     std::string operandText(std::uint32_t address) const
     {
-        if (row.operand != OperandKind::Bit) {
-            return wordDevice().name + formatAddress(address, AddressNotation::Decimal) +
-                   linkSuffix();
-        }
         const OperandRef ref = operand();
-        const OperandDevice d = deviceAt(devices.bit[ref.link - 1], ref.device, 'B');
-        std::string text = d.name + formatAddress(address, notationOf(d));
-        if (showsBitNumber(d)) {
-            const int bit = OrganOperand::low(store.get(page, col::OrganOperand, slot));
-            text += "." + std::string(1, "0123456789ABCDEF"[bit]);
-        }
-        return text + linkSuffix();
+        const OperandDevice d = row.operand == OperandKind::Bit
+                                    ? deviceAt(devices.bit[ref.link - 1], ref.device, 'B')
+                                    : wordDevice();
+        const int bit = OrganOperand::low(store.get(page, col::OrganOperand, slot));
+        return atelion::operandText(d, address, bit) + notationTag(d.notation) + linkSuffix();
+    }
+
+    std::string registerText(std::uint32_t address) const
+    {
+        const OperandDevice d = wordDevice();
+        return d.name + formatAddress(address, d.notation) + notationTag(d.notation) + linkSuffix();
     }
 
     std::string value(const OrganField &field) const
@@ -81,7 +92,7 @@ struct OrganView
         case FieldForm::Operand:
             return operandText(n);
         case FieldForm::Register:
-            return wordDevice().name + std::to_string(n) + linkSuffix();
+            return registerText(n);
         case FieldForm::Format: {
             const OrganFormat f = OrganFormat::decode(static_cast<std::uint16_t>(n));
             return "border " + std::to_string(f.border) + ", font " + std::to_string(f.font) +

@@ -10,15 +10,13 @@
 namespace atelion {
 namespace {
 
-constexpr long kDecimalBase = 10;
-constexpr long kOctalBase = 8;
 constexpr int kBitMask = 0x0F;
 
 // How one device counts: a shift works on the running number of an operand (the n-th address,
 // or the n-th bit when bits are counted inside words) and writes it back the same way.
 struct Numbering
 {
-    bool octal = false;
+    AddressNotation notation = AddressNotation::Decimal;
     long bitsPerWord = 0; // 0: the address alone is the operand
     long max = 0;
 };
@@ -32,38 +30,13 @@ Numbering numberingOf(const AddressLimits &limits, const ShiftDevice &d)
 {
     const LinkLimits &link = limits.link(d.link);
     if (d.kind == DeviceKind::Word) {
-        return {false, 0, limitAt(link.wordMax, d.device)};
+        return {link.wordNotationOf(d.device), 0, limitAt(link.wordMax, d.device)};
     }
     const long bitCount = limitAt(link.bitCount, d.device);
     if (bitCount > 0) {
-        return {false, bitCount + 1, limitAt(link.bitMax, d.device)};
+        return {AddressNotation::Decimal, bitCount + 1, limitAt(link.bitMax, d.device)};
     }
-    return {isOctalBitDevice(limits, d.link, d.device), 0, limitAt(link.bitMax, d.device)};
-}
-
-// An address written with octal digits as its running number; nothing when a digit is 8 or 9.
-std::optional<long> octalToIndex(long address)
-{
-    long index = 0;
-    long weight = 1;
-    for (long rest = address; rest > 0; rest /= kDecimalBase, weight *= kOctalBase) {
-        const long digit = rest % kDecimalBase;
-        if (digit >= kOctalBase) {
-            return std::nullopt;
-        }
-        index += digit * weight;
-    }
-    return index;
-}
-
-long indexToOctal(long index)
-{
-    long address = 0;
-    long weight = 1;
-    for (long rest = index; rest > 0; rest /= kOctalBase, weight *= kDecimalBase) {
-        address += (rest % kOctalBase) * weight;
-    }
-    return address;
+    return {link.bitNotationOf(d.device), 0, limitAt(link.bitMax, d.device)};
 }
 
 std::optional<long> toIndex(const ShiftOperand &op, const Numbering &n)
@@ -71,7 +44,7 @@ std::optional<long> toIndex(const ShiftOperand &op, const Numbering &n)
     if (n.bitsPerWord > 0) {
         return op.address * n.bitsPerWord + op.bit;
     }
-    return n.octal ? octalToIndex(op.address) : op.address;
+    return addressIndex(op.address, n.notation);
 }
 
 ShiftOperand fromIndex(long index, const Numbering &n)
@@ -79,7 +52,7 @@ ShiftOperand fromIndex(long index, const Numbering &n)
     if (n.bitsPerWord > 0) {
         return {index / n.bitsPerWord, static_cast<int>(index % n.bitsPerWord)};
     }
-    return {n.octal ? indexToOctal(index) : index, -1};
+    return {storedAddress(index, n.notation), -1};
 }
 
 // Where `by` steps take an operand, or nothing when that leaves the device or the field.

@@ -1,6 +1,5 @@
 #include "organs/address_step.h"
 
-#include "model/settings_record.h"
 #include "organs/organ_catalogue.h"
 #include "organs/organ_types.h"
 
@@ -8,17 +7,6 @@
 
 namespace atelion {
 namespace {
-
-// Protocols whose bit devices 3 and 4 are numbered in octal (X and Y of the Mitsubishi PLCs).
-constexpr int kOctalProtocols[] = {0, 1, 2, 11};
-constexpr int kOctalDevices[] = {3, 4};
-constexpr int kDecimalBase = 10;
-constexpr int kOctalBase = 8;
-
-bool contains(std::span<const int> values, int v)
-{
-    return std::find(values.begin(), values.end(), v) != values.end();
-}
 
 // A limit the device list does not give counts as 0.
 long limitAt(const std::vector<long> &limits, int device)
@@ -47,43 +35,25 @@ void stepBit(PageStore &store, int page, int slot, OperandRef ref, const Address
         store.set(page, col::OrganOperand, slot,
                   static_cast<std::uint8_t>((operand & 0xF0) | (bit & 0x0F)));
     } else {
-        address = isOctalBitDevice(limits, ref.link, ref.device) ? nextOctalAddress(address)
-                                                                 : address + 1;
+        address = nextStoredAddress(address, link.bitNotationOf(ref.device));
     }
     store.set(page, col::OrganAddress, slot, clampAddress(address, maxAddr));
 }
 
 void stepWord(PageStore &store, int page, int slot, OperandRef ref, const AddressLimits &limits)
 {
-    const long maxAddr = limitAt(limits.link(ref.link).wordMax, ref.device);
-    const long address = store.get(page, col::OrganAddress, slot) + 1;
+    const LinkLimits &link = limits.link(ref.link);
+    const long maxAddr = limitAt(link.wordMax, ref.device);
+    const long address = nextStoredAddress(store.get(page, col::OrganAddress, slot),
+                                           link.wordNotationOf(ref.device));
     store.set(page, col::OrganAddress, slot, clampAddress(address, maxAddr));
 }
 
 } // namespace
 
-AddressLimits addressLimits(const DeviceLists &lists, const PageStore &store)
+AddressLimits addressLimits(const DeviceLists &lists)
 {
-    AddressLimits limits;
-    limits.links = {linkLimits(lists.link(1)), linkLimits(lists.link(2))};
-    limits.protocol = {get(store, settings::Link1Protocol), get(store, settings::Link2Protocol)};
-    return limits;
-}
-
-long nextOctalAddress(long address)
-{
-    long next = address + 1;
-    for (long place = 1; place <= next; place *= kDecimalBase) {
-        if ((next / place) % kDecimalBase >= kOctalBase) {
-            next += (kDecimalBase - kOctalBase) * place;
-        }
-    }
-    return next;
-}
-
-bool isOctalBitDevice(const AddressLimits &limits, int link, int device)
-{
-    return contains(kOctalProtocols, limits.protocolOf(link)) && contains(kOctalDevices, device);
+    return {{linkLimits(lists.link(1)), linkLimits(lists.link(2))}};
 }
 
 void IncreaseAddress(PageStore &store, int page, int slot, const AddressLimits &limits)

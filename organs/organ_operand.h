@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/device_lists.h"
+#include "params/device_notation.h"
 
 #include <optional>
 #include <string>
@@ -8,15 +9,16 @@
 #include <vector>
 
 // PLC operands as the organ dialogs enter them: which devices a link offers an organ, how far
-// an address goes, and how a bit device's address is written (decimal or hexadecimal).
+// an address goes, and how a device's address is written (its notation).
 namespace atelion {
 
 // One device an organ can use. For word devices bitCount is 0.
 struct OperandDevice
 {
     std::string name;  // GBK, as the protocol database holds it
-    long max = 0;      // highest address number (0 when the text is not a number)
+    long max = 0;      // highest address as stored (0 when the text is not a number)
     long bitCount = 0; // highest bit number; 0 a plain bit, -1 a hexadecimal-numbered device
+    AddressNotation notation = AddressNotation::Decimal;
 };
 
 // The word or bit devices of a link (1 or 2) that an organ may store: the first
@@ -31,15 +33,10 @@ int chooseDevice(int remembered, int count);
 // An address lowered to the device's maximum (and never below 0).
 long clampToMax(long value, long max);
 
-enum class AddressNotation { Decimal, Hexadecimal };
-
 AddressNotation notationOf(const OperandDevice &device);
-// Upper-case hexadecimal with at least three digits, or decimal.
-std::string formatAddress(long value, AddressNotation notation);
-// The hint of an address field: "0 ~ " and the maximum in the field's notation.
-std::string addressHint(long max, AddressNotation notation);
-// Whether a typed character is taken by the address field.
-bool acceptsAddressChar(char c, AddressNotation notation);
+// An operand as the engineer writes it: the device's name, the stored address in its notation
+// and, on a device that numbers bits inside words, the bit ("X17", "D100", "X01F", "IR10.A").
+std::string operandText(const OperandDevice &device, long stored, int bit);
 // The address field losing the focus: an empty text reads as 0, a value above `max` becomes
 // `max`; a text that is not a number in the notation gives nothing (the field keeps its
 // previous address).

@@ -1,40 +1,27 @@
 #include "organs/used_data_labels.h"
 
+#include "organs/organ_operand.h"
 #include "organs/organ_types.h"
 #include "organs/organ_uses.h"
-
-#include <cstdio>
 
 namespace atelion {
 namespace {
 
-constexpr long kHexadecimalDevice = -1;       // bit count of a device numbered in hexadecimal
-
-std::string at(const std::vector<std::string> &list, int i)
+// The device of a list, or a nameless decimal one when the list lacks it.
+OperandDevice deviceAt(const std::vector<OperandDevice> &devices, int index)
 {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : std::string();
+    return index >= 0 && index < static_cast<int>(devices.size())
+               ? devices[static_cast<std::size_t>(index)]
+               : OperandDevice{};
 }
 
-std::string bitLabel(const LinkDevices &d, int device, long address, int bit)
+// One use in the device's own notation ("X17", "WB12.F", "D100").
+std::string useText(const OrganUse &use, const DeviceLists &lists)
 {
-    const long bitCount = deviceNumber(at(d.B_DeviceBit, device));
-    char text[32];
-    if (bitCount == kHexadecimalDevice) {
-        std::snprintf(text, sizeof text, "%03lX", address);
-    } else {
-        std::snprintf(text, sizeof text, "%ld", address);
+    if (use.kind == OperandKind::Bit) {
+        return operandText(deviceAt(bitDevices(lists, use.link), use.device), use.address, use.bit);
     }
-    std::string label = at(d.B_DeviceName, device) + text;
-    if (bitCount > 0) {
-        std::snprintf(text, sizeof text, ".%X", bit & 0xF);
-        label += text;
-    }
-    return label + " ";
-}
-
-std::string wordLabel(const LinkDevices &d, const OrganUse &use)
-{
-    return at(d.W_DeviceName, use.device) + std::to_string(use.address);
+    return operandText(deviceAt(wordDevices(lists, use.link), use.device), use.address, 0);
 }
 
 // The main operand; a shape's registers joined by "; " as the panel's engineer writes them.
@@ -42,17 +29,15 @@ std::string usesLabel(const std::vector<OrganUse> &uses, const DeviceLists &list
 {
     std::string label;
     for (const OrganUse &use : uses) {
-        const LinkDevices &d = lists.link(use.link);
         switch (use.role) {
         case UseRole::Value:
-            return use.kind == OperandKind::Bit ? bitLabel(d, use.device, use.address, use.bit)
-                                                : wordLabel(d, use) + " ";
+            return useText(use, lists) + " ";
         case UseRole::MoveX:
         case UseRole::MoveY:
-            label += wordLabel(d, use) + "; ";
+            label += useText(use, lists) + "; ";
             break;
         case UseRole::Visibility:
-            label += wordLabel(d, use) + " ";
+            label += useText(use, lists) + " ";
             break;
         default:
             break;

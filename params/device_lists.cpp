@@ -13,9 +13,18 @@ std::filesystem::path protocolDbPath()
 
 namespace {
 
+constexpr const char *kNumberingColumn = "Numbering";
+
 RecordDb openProtocolDb(const std::filesystem::path &db)
 {
     return RecordDb(db, kProtocolDbPassword, /*readOnly=*/true);
+}
+
+// Older databases have no numbering column: their devices read as decimal or, by the bit
+// count, hexadecimal.
+std::string numberingOf(const DbRow &row)
+{
+    return row.has(kNumberingColumn) ? row.text(kNumberingColumn) : std::string();
 }
 
 LinkDevices queryLinkDevices(const RecordDb &db, int protocol)
@@ -25,11 +34,13 @@ LinkDevices queryLinkDevices(const RecordDb &db, int protocol)
     for (const DbRow &row : db.select(table, DbCondition{"Type", 0LL})) {
         lists.W_DeviceName.push_back(row.text("Name"));
         lists.W_DeviceMax.push_back(row.text("MaxNumber"));
+        lists.W_DeviceNumbering.push_back(numberingOf(row));
     }
     for (const DbRow &row : db.select(table, DbCondition{"Type", 1LL})) {
         lists.B_DeviceName.push_back(row.text("Name"));
         lists.B_DeviceBit.push_back(row.text("DataBit"));
         lists.B_DeviceMax.push_back(row.text("MaxNumber"));
+        lists.B_DeviceNumbering.push_back(numberingOf(row));
     }
     return lists;
 }

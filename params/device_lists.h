@@ -17,7 +17,8 @@ inline constexpr int kModbusRtuProtocol = 1; // Link 2 is always a Modbus RTU ma
 inline constexpr int kMaxDeviceKinds = 8;    // an organ's device index has 3 bits
 
 // The lists of one link, parallel by device index, as the database holds them (decimal texts).
-// For Link 2 these are the lists W_DeviceName2 ... B_DeviceMax2.
+// For Link 2 these are the lists W_DeviceName2 ... B_DeviceMax2. The numbering lists hold each
+// device's "Numbering" ("dec", "oct", "hex", ...; empty where the table has no such column).
 struct LinkDevices
 {
     std::vector<std::string> W_DeviceName;
@@ -25,6 +26,8 @@ struct LinkDevices
     std::vector<std::string> B_DeviceName;
     std::vector<std::string> B_DeviceBit;
     std::vector<std::string> B_DeviceMax;
+    std::vector<std::string> W_DeviceNumbering;
+    std::vector<std::string> B_DeviceNumbering;
 };
 
 struct DeviceLists

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/device_lists.h"
+#include "params/device_notation.h"
 
 #include <vector>
 
@@ -8,13 +9,23 @@
 // and the per-device ranges the compile check applies.
 namespace atelion {
 
-// Ranges of one link's devices as numbers, at most kMaxDeviceKinds of each.
+// Ranges of one link's devices as numbers, at most kMaxDeviceKinds of each. The highest
+// addresses are in the stored form (an octal device's X377 is 377).
 struct LinkLimits
 {
     std::vector<long> wordMax;  // highest register number of word kind i
     std::vector<long> bitMax;   // highest address of bit kind i
     std::vector<long> bitCount; // highest bit number of bit kind i (0 plain, -1 hexadecimal)
+    std::vector<AddressNotation> wordNotation;
+    std::vector<AddressNotation> bitNotation;
+
+    AddressNotation wordNotationOf(int kind) const;
+    AddressNotation bitNotationOf(int kind) const;
 };
+
+// The notations of a device list, parallel to its names.
+std::vector<AddressNotation> wordNotations(const LinkDevices &devices);
+std::vector<AddressNotation> bitNotations(const LinkDevices &devices);
 
 LinkLimits linkLimits(const LinkDevices &devices);
 

@@ -120,7 +120,9 @@ void addRow(QGridLayout *grid, QLabel *label, QWidget *control)
 void setUpperBound(QSpinBox *spin, int max)
 {
     spin->setMaximum(std::max(spin->minimum(), max));
-    spin->setToolTip(QString("0 ~ %1").arg(max));
+    const auto *range = qobject_cast<RangeSpinBox *>(spin);
+    const AddressNotation notation = range != nullptr ? range->notation() : AddressNotation::Decimal;
+    spin->setToolTip(QString::fromStdString(addressRange(max, notation)));
 }
 
 namespace {

@@ -34,7 +34,7 @@ template <typename T> T *named(T *widget, const char *name)
 
 TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &lists,
                                    const AddressShiftScope &scope, QWidget *parent)
-    : EditDialog(parent), m_store(store), m_lists(lists), m_limits(addressLimits(lists, store)),
+    : EditDialog(parent), m_store(store), m_lists(lists), m_limits(addressLimits(lists)),
       m_scope(scope)
 {
     setObjectName(QStringLiteral("AddressShiftFrm"));

@@ -4,6 +4,7 @@
 #include "editor/tools/tool_window.h"
 #include "organs/organ_catalogue.h"
 #include "params/register_limits.h"
+#include "ui/message_box.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
@@ -22,9 +23,8 @@
 namespace atelion {
 namespace {
 enum Column { CaptionColumn, TypeColumn, SlotColumn };
-constexpr int kHexDigits = 3;
-const QRegularExpression kHexInput(QStringLiteral("[0-9A-Fa-f]*"));
-const QRegularExpression kDecimalInput(QStringLiteral("[0-9]*"));
+// Any digit may be typed; one the device's notation lacks is refused when the field is left.
+const QRegularExpression kDigitInput(QStringLiteral("[0-9A-Fa-f]*"));
 
 QStringList names(const std::vector<std::string> &gbk)
 {
@@ -55,6 +55,7 @@ TLookupFrm::TLookupFrm(const PageStore &store, const DeviceLists &lists, QWidget
     setWindowTitle(uiText("寄存器查找", "Search Register"));
     m_address = new QLineEdit(QStringLiteral("0"), this);
     m_address->setObjectName(QStringLiteral("AddressEdit"));
+    m_address->setValidator(new QRegularExpressionValidator(kDigitInput, m_address));
     m_address->installEventFilter(this);
     m_link = new QComboBox(this);
     m_link->setObjectName(QStringLiteral("LinkBox"));
@@ -146,48 +147,47 @@ void TLookupFrm::deviceChanged()
     switch (query().kind) {
     case LookupKind::Word:
         m_max = at(limits.wordMax, device);
-        m_hex = false;
+        m_notation = limits.wordNotationOf(device);
         break;
     case LookupKind::Bit:
         m_max = at(limits.bitMax, device);
-        m_hex = at(limits.bitCount, device) == -1;
+        m_notation = limits.bitNotationOf(device);
         break;
     case LookupKind::Other:
         m_max = kOtherAddressMax;
-        m_hex = false;
+        m_notation = AddressNotation::Decimal;
         break;
     }
     m_max = std::max(m_max, 0L);
-    m_address->setValidator(
-        new QRegularExpressionValidator(m_hex ? kHexInput : kDecimalInput, m_address));
-    m_address->setToolTip(QStringLiteral("0 ~ ") + addressText(m_max));
+    m_address->setToolTip(QString::fromStdString(addressRange(m_max, m_notation)));
     m_address->setText(QStringLiteral("0"));
-}
-
-QString TLookupFrm::addressText(long value) const
-{
-    return m_hex ? QStringLiteral("%1").arg(value, kHexDigits, 16, QLatin1Char('0')).toUpper()
-                 : QString::number(value);
 }
 
 long TLookupFrm::addressValue() const
 {
-    bool ok = false;
-    const qlonglong value = m_address->text().toLongLong(&ok, m_hex ? 16 : 10);
-    return ok ? static_cast<long>(std::min<qlonglong>(value, m_max)) : 0;
+    const std::optional<long> value = parseAddress(m_address->text().toStdString(), m_notation);
+    return value ? std::min(*value, m_max) : 0;
 }
 
-void TLookupFrm::normaliseAddress()
+bool TLookupFrm::normaliseAddress()
 {
-    if (m_address->text().isEmpty()) {
+    const QString typed = m_address->text();
+    if (typed.isEmpty()) {
         m_address->setText(QStringLiteral("0"));
-        return;
+        return true;
     }
-    bool ok = false;
-    const qlonglong value = m_address->text().toLongLong(&ok, m_hex ? 16 : 10);
-    if (!ok || value > m_max) {
-        m_address->setText(addressText(m_max));
+    const std::optional<long> value = parseAddress(typed.toStdString(), m_notation);
+    if (!value) {
+        showMessage(this, uiText(addressRefusal(uiText("地址:", "Address:").toStdString(),
+                                                typed.toStdString(), m_max, m_notation)));
+        m_address->setFocus();
+        m_address->selectAll();
+        return false;
     }
+    if (*value > m_max) {
+        m_address->setText(QString::fromStdString(formatAddress(m_max, m_notation)));
+    }
+    return true;
 }
 
 LookupQuery TLookupFrm::query() const
@@ -202,7 +202,9 @@ LookupQuery TLookupFrm::query() const
 
 void TLookupFrm::search()
 {
-    normaliseAddress();
+    if (!normaliseAddress()) {
+        return;
+    }
     m_results->clear();
     const std::vector<LookupHit> hits = findRegister(m_store, query());
     for (const LookupHit &hit : hits) {
@@ -232,7 +234,11 @@ void TLookupFrm::rowOpened(QTreeWidgetItem *item)
 
 bool TLookupFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_address && event->type() == QEvent::FocusOut) {
+    // A text the notation refuses waits for the search, which says why; leaving the field
+    // only tidies a number.
+    if (watched == m_address && event->type() == QEvent::FocusOut
+        && (m_address->text().isEmpty()
+            || parseAddress(m_address->text().toStdString(), m_notation))) {
         normaliseAddress();
     }
     return QWidget::eventFilter(watched, event);

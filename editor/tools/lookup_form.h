@@ -3,6 +3,7 @@
 #include "model/page_store.h"
 #include "organs/register_lookup.h"
 #include "params/device_lists.h"
+#include "params/device_notation.h"
 
 #include <QWidget>
 
@@ -31,11 +32,12 @@ public:
     // "查找(&F)": fills the result list and the caption.
     void search();
     LookupQuery query() const;
-    // The device's highest address and whether its addresses are hexadecimal.
+    // The device's highest address (as stored) and its notation.
     long addressMax() const { return m_max; }
-    bool hexadecimal() const { return m_hex; }
-    // Leaving the address field: empty becomes 0, too large becomes the maximum.
-    void normaliseAddress();
+    AddressNotation notation() const { return m_notation; }
+    // Leaving the address field: empty becomes 0, too large becomes the maximum; a text that is
+    // not a number of the device's notation is refused with a message (false).
+    bool normaliseAddress();
 
     QLineEdit *address() const { return m_address; }
     QComboBox *link() const { return m_link; }
@@ -55,7 +57,6 @@ private:
     void refillDevices();
     void deviceChanged();
     long addressValue() const;
-    QString addressText(long value) const;
     void rowOpened(QTreeWidgetItem *item);
     void showCount(int count);
 
@@ -68,7 +69,7 @@ private:
     QPushButton *m_find = nullptr;
     QTreeWidget *m_results = nullptr;
     long m_max = 0;
-    bool m_hex = false;
+    AddressNotation m_notation = AddressNotation::Decimal;
 };
 
 } // namespace atelion

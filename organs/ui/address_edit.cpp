@@ -3,7 +3,8 @@
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
-#include <QKeyEvent>
+#include <algorithm>
+
 
 namespace atelion {
 
@@ -20,7 +21,7 @@ void AddressEdit::setDevice(AddressNotation notation, long max)
     m_notation = notation;
     m_max = max;
     m_value = clampToMax(m_value, m_max);
-    setToolTip(QString::fromStdString(addressHint(m_max, m_notation)));
+    setToolTip(QString::fromStdString(addressRange(m_max, m_notation)));
     showValue();
 }
 
@@ -41,9 +42,10 @@ bool AddressEdit::takeText()
     const std::optional<long> read = readAddress(typed.toStdString(), m_notation, m_max);
     if (!read) {
         showValue();
-        showMessage(
-            this,
-            uiText("\"%1\" 不是有效的整数值", "'%1' is not a valid integer value").arg(typed));
+        showMessage(this, uiText(addressRefusal(m_fieldName.toStdString(), typed.toStdString(),
+                                                m_max, m_notation)));
+        setFocus();
+        selectAll();
         return false;
     }
     m_value = *read;
@@ -54,22 +56,10 @@ bool AddressEdit::takeText()
 void AddressEdit::step(int delta)
 {
     takeText();
-    m_value = clampToMax(m_value + delta, m_max);
+    // Counted in addresses of the notation, so that octal 7 is followed by 10.
+    const long index = addressIndex(m_value, m_notation).value_or(0) + delta;
+    m_value = clampToMax(storedAddress(std::max(index, 0L), m_notation), m_max);
     showValue();
-}
-
-void AddressEdit::keyPressEvent(QKeyEvent *event)
-{
-    const QString t = event->text();
-    // Printable characters other than the notation's digits are dropped; editing keys pass.
-    if (t.size() == 1 && t.at(0).isPrint()) {
-        const char c = t.at(0).toLatin1();
-        if (c == 0 || !acceptsAddressChar(c, m_notation)) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 void AddressEdit::focusOutEvent(QFocusEvent *event)

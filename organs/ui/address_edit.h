@@ -4,9 +4,10 @@
 
 #include <QLineEdit>
 
-// The address field of a bit operand: decimal or upper-case hexadecimal by the device, typing
-// filtered to the notation's digits, read back when it loses the focus. A text that is not a
-// number (it can only be pasted) is refused with a message and the previous address stays.
+// The address field of a bit operand, in the device's notation (decimal, octal or upper-case
+// hexadecimal), read back when it loses the focus. A text that is not a number of the notation
+// is refused with a message naming the field and the range; the previous address stays and the
+// field keeps the focus.
 namespace atelion {
 
 class AddressEdit : public QLineEdit
@@ -17,6 +18,8 @@ public:
 
     // A new device: its notation and maximum; the value is lowered to the maximum.
     void setDevice(AddressNotation notation, long max);
+    // The field's label as the refusal names it.
+    void setFieldName(const QString &name) { m_fieldName = name; }
     void setValue(long value);
     long value() const { return m_value; }
     // What losing the focus does; false when the text was refused.
@@ -25,7 +28,6 @@ public:
     void step(int delta);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -35,6 +37,7 @@ private:
     AddressNotation m_notation = AddressNotation::Hexadecimal;
     long m_max = 0xFFFF;
     long m_value = 0;
+    QString m_fieldName;
 };
 
 } // namespace atelion

@@ -70,6 +70,7 @@ void BitOperandEntry::refreshWith(int remembered)
 
     const OperandDevice d = selected();
     m_label->setText(m_labelText(fromGbk(d.name)));
+    m_address->setFieldName(m_label->text());
     m_address->takeText(); // what was typed counts before the device changes
     m_address->setDevice(notationOf(d), d.max);
     const bool bitShown = showsBitNumber(d);

@@ -1,5 +1,6 @@
 #include "organs/ui/bit_switch_dialog.h"
 
+#include "compiler/packed_operand.h"
 #include "organs/organ_types.h"
 #include "organs/panel_keys.h"
 #include "organs/ui/address_edit.h"
@@ -70,6 +71,7 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
 
     m_operand = new BitOperandEntry(
         [](const QString &dev) { return uiText("寄存器号 ", "Register ") + dev + ":"; }, this);
+    m_operand->setCarriedKinds(carriedDeviceKinds(organ::BitSwitch));
     m_operand->address()->setValue(kFormAddress);
     m_operand->bitNumber()->setValue(kFormBitNumber);
     QGroupBox *reg = bitOperandGroup(m_operand, &m_settings);

@@ -1,5 +1,6 @@
 #include "organs/ui/lamp_dialog.h"
 
+#include "compiler/packed_operand.h"
 #include "organs/organ_types.h"
 #include "organs/ui/address_edit.h"
 #include "organs/ui/bit_operand_entry.h"
@@ -38,6 +39,7 @@ TGroupBoxLamp::TGroupBoxLamp(QWidget *parent)
 
     m_operand = new BitOperandEntry(
         [](const QString &dev) { return uiText("寄存器号", "Register ") + dev + ":"; }, this);
+    m_operand->setCarriedKinds(carriedDeviceKinds(organ::Lamp));
     m_operand->address()->setValue(kFormAddress);
     m_operand->bitNumber()->setValue(kFormBitNumber);
     QGroupBox *reg = bitOperandGroup(m_operand, &m_settings);

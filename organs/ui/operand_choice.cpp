@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,6 +26,9 @@ OperandChoice::OperandChoice(QObject *parent) : QObject(parent)
         combo("LinkList", {QString::fromLatin1(kLinkNames[0]), QString::fromLatin1(kLinkNames[1])});
     m_link->setVisible(false);
     m_device = combo("DeviceList", {});
+    m_note = label("CarriedDevicesNote", QString());
+    m_note->setWordWrap(true);
+    m_note->setVisible(false);
     const auto changed = [this] {
         if (!m_refreshing) {
             refresh();
@@ -72,10 +77,29 @@ int OperandChoice::fill(const std::vector<OperandDevice> &devices, int remembere
     for (const OperandDevice &d : devices) {
         m_device->addItem(fromGbk(d.name));
     }
-    const int chosen = chooseDevice(remembered, static_cast<int>(devices.size()));
+    const int count = static_cast<int>(devices.size());
+    disableUncarried(count);
+    // A new choice falls on a device the organ can carry; a stored one stays as it is.
+    const int chosen = remembered >= m_carried && remembered < count
+                           ? remembered
+                           : chooseDevice(remembered, std::min(count, m_carried));
     m_device->setCurrentIndex(chosen);
     m_refreshing = false;
     return chosen;
+}
+
+void OperandChoice::disableUncarried(int count)
+{
+    // Composed on every fill: the interface language may have changed since.
+    m_note->setText(uiText("面板的此类部件只能使用前 4 种元件",
+                           "The panel's record of this organ carries only the first 4 device kinds"));
+    auto *items = qobject_cast<QStandardItemModel *>(m_device->model());
+    for (int i = m_carried; items != nullptr && i < count; ++i) {
+        QStandardItem *item = items->item(i);
+        item->setEnabled(false);
+        item->setToolTip(m_note->text());
+    }
+    m_note->setVisible(count > m_carried);
 }
 
 QPushButton *addDeviceRows(QGridLayout *grid, OperandChoice *choice)
@@ -83,6 +107,7 @@ QPushButton *addDeviceRows(QGridLayout *grid, OperandChoice *choice)
     QPushButton *help = deviceHelpButton();
     addRow(grid, label("DeviceLabel", u8("元件种类:")), choice->deviceList());
     grid->addWidget(help, grid->rowCount() - 1, 2);
+    grid->addWidget(choice->carriedNote(), grid->rowCount(), 0, 1, 3);
     grid->addWidget(choice->linkList(), grid->rowCount(), 1);
     return help;
 }

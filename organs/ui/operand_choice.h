@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 
 // What word and bit operands share: the hidden link selector ("通道连接:", the entries of
@@ -23,6 +24,13 @@ public:
 
     QComboBox *linkList() const { return m_link; }
     QComboBox *deviceList() const { return m_device; }
+    // Shown below the device list while some devices of the link are not offered.
+    QLabel *carriedNote() const { return m_note; }
+
+    // Only the first `count` devices of a list can be chosen: the organ's image record carries
+    // no more. The others stay listed, disabled, so that an organ stored on one is shown as it
+    // is (the compile check refuses it).
+    void setCarriedKinds(int count) { m_carried = count; }
 
     // Link 1 or 2, as the hidden selector holds it.
     int link() const;
@@ -43,8 +51,12 @@ protected:
     const DeviceLists *m_lists = nullptr;
 
 private:
+    void disableUncarried(int count);
+
     QComboBox *m_link = nullptr;
     QComboBox *m_device = nullptr;
+    QLabel *m_note = nullptr;
+    int m_carried = kMaxDeviceKinds;
     int m_storedDevice = 0;
     bool m_refreshing = false;
 };

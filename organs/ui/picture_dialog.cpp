@@ -1,5 +1,6 @@
 #include "organs/ui/picture_dialog.h"
 
+#include "compiler/packed_operand.h"
 #include "organs/organ_types.h"
 #include "organs/picture_library.h"
 #include "organs/ui/address_edit.h"
@@ -84,6 +85,7 @@ TGroupBoxBmp::TGroupBoxBmp(QWidget *parent) : OrganDialog(parent), m_common(QStr
 
     m_operand = new BitOperandEntry(
         [](const QString &dev) { return uiText("寄存器号", "Register ") + dev + ":"; }, this);
+    m_operand->setCarriedKinds(carriedDeviceKinds(organ::Picture));
     m_operand->address()->setValue(kFormAddress);
     m_operand->bitNumber()->setValue(kFormBitNumber);
     QGroupBox *reg = bitOperandGroup(m_operand, &m_settings, true);

@@ -1,5 +1,6 @@
 #include "organs/ui/register_dialog.h"
 
+#include "compiler/packed_operand.h"
 #include "organs/organ_types.h"
 #include "organs/ui/dialog_layout.h"
 #include "organs/ui/plc_device_help.h"
@@ -49,6 +50,7 @@ TGroupBoxRegister::TGroupBoxRegister(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     m_operand = new WordOperandEntry("RegisterSpin", "RegisterLabel", registerLabel, this);
+    m_operand->setCarriedKinds(carriedDeviceKinds(organ::Register));
     QGridLayout *rg = nullptr;
     QGroupBox *reg = group("RegisterGroup", u8("寄存器"), rg);
     QPushButton *help = addDeviceRows(rg, m_operand);

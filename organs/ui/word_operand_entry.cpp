@@ -1,6 +1,7 @@
 #include "organs/ui/word_operand_entry.h"
 
 #include "ui/dialog_controls.h"
+#include "ui/range_spin_box.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
@@ -57,9 +58,14 @@ void WordOperandEntry::refreshWith(int remembered)
     const std::vector<OperandDevice> devices = wordDevices(*m_lists, link());
     const int chosen = fill(devices, remembered);
     m_max = chosen >= 0 ? devices[static_cast<std::size_t>(chosen)].max : kUnknownDeviceMax;
+    const AddressNotation notation =
+        chosen >= 0 ? devices[static_cast<std::size_t>(chosen)].notation : AddressNotation::Decimal;
     const int max = static_cast<int>(std::clamp<long>(m_max, 0, INT_MAX));
-    setUpperBound(m_number, max);
-    for (QSpinBox *spin : m_dependents) {
+    for (QSpinBox *spin : spins()) {
+        // Registers of the device are shown and typed in its notation.
+        if (auto *range = qobject_cast<RangeSpinBox *>(spin)) {
+            range->setNotation(notation);
+        }
         setUpperBound(spin, max);
     }
     const QString name = deviceName();
@@ -67,6 +73,13 @@ void WordOperandEntry::refreshWith(int remembered)
         label->setText(text(name));
     }
     emit refreshed();
+}
+
+std::vector<QSpinBox *> WordOperandEntry::spins() const
+{
+    std::vector<QSpinBox *> all{m_number};
+    all.insert(all.end(), m_dependents.begin(), m_dependents.end());
+    return all;
 }
 
 QString WordOperandEntry::deviceName() const

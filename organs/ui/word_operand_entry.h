@@ -45,6 +45,9 @@ signals:
     void refreshed();
 
 private:
+    // The number field and its dependents: every field that takes a register of the device.
+    std::vector<QSpinBox *> spins() const;
+
     QSpinBox *m_number = nullptr;
     QLabel *m_label = nullptr;
     std::vector<QSpinBox *> m_dependents;

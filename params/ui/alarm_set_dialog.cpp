@@ -1,7 +1,10 @@
 #include "params/ui/alarm_set_dialog.h"
 
 #include "model/settings_record.h"
+#include "organs/organ_operand.h"
+#include "params/alarm_bits.h"
 #include "ui/dialog_controls.h"
+#include "ui/range_spin_box.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
@@ -115,19 +118,35 @@ void TAlarmSetFrm::load(const PageStore &settings)
     rebuildGrids();
 }
 
+OperandDevice TAlarmSetFrm::kindDevice() const
+{
+    const std::vector<OperandDevice> devices = bitDevices(m_lists, 1);
+    const int kind = m_kind->currentIndex();
+    if (kind >= 0 && kind < static_cast<int>(devices.size())) {
+        return devices[static_cast<std::size_t>(kind)];
+    }
+    return {toGbk(m_kind->currentText())};
+}
+
+// The bit the panel (and the simulator) watches, named in the device's own notation.
 QString TAlarmSetFrm::addressText(int row) const
 {
-    const QString kind = m_kind->currentText();
-    const int start = m_start->value();
-    if (m_kind->currentIndex() == 0) {
-        return kind + QString::number(start + row / 16) + "." + QString::number(row % 16);
-    }
-    return kind + QString::number(start + row);
+    const OperandDevice d = kindDevice();
+    const AlarmBit bit =
+        alarmBit(m_kind->currentIndex(), m_start->value(), row, {d.notation, showsBitNumber(d)});
+    return fromGbk(operandText(d, bit.address, std::max(bit.bit, 0)));
 }
 
 void TAlarmSetFrm::rebuildGrids()
 {
     m_startLabel->setText(uiText("寄存器号", "Register ") + m_kind->currentText() + ":");
+    // The word kind counts words; the other kind counts addresses of its device.
+    if (auto *start = qobject_cast<RangeSpinBox *>(m_start)) {
+        const QSignalBlocker block(m_start);
+        start->setNotation(m_kind->currentIndex() == kAlarmWordKind ? AddressNotation::Decimal
+                                                                     : kindDevice().notation);
+        setUpperBound(m_start, kMaxAlarmStart);
+    }
     const int n = m_count->value();
     for (int lang = 0; lang < 2; ++lang) {
         QTableWidget *grid = m_grids[lang];

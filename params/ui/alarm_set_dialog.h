@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/page_store.h"
+#include "organs/organ_operand.h"
 #include "params/device_lists.h"
 
 #include "ui/edit_dialog.h"
@@ -35,6 +36,8 @@ public:
     QString addressText(int row) const;
 
 private:
+    // The bit device of the chosen alarm kind.
+    OperandDevice kindDevice() const;
     void rebuildGrids();
     void keepEditedTexts();
     QTableWidget *makeGrid(const char *name);

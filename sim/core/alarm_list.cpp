@@ -1,16 +1,11 @@
 #include "sim/core/alarm_list.h"
 
 #include "model/settings_record.h"
+#include "params/alarm_bits.h"
 
 #include <algorithm>
 
 namespace atelion::sim {
-namespace {
-
-constexpr int kWordBitKind = 0;
-constexpr int kBitsPerWord = 16;
-
-} // namespace
 
 std::vector<AlarmSource> alarmSources(const PageStore &store, const BitDeviceShape &shape)
 {
@@ -18,18 +13,14 @@ std::vector<AlarmSource> alarmSources(const PageStore &store, const BitDeviceSha
     const std::uint32_t start = get(store, settings::AlarmStart);
     const int count = std::min<int>(get(store, settings::AlarmCount), settings::MaxAlarms);
     // The alarm kinds are the first two bit devices of Link 1.
-    const int device = deviceCode(kind == kWordBitKind ? 0 : 1, 1);
+    const int device = deviceCode(kind == kAlarmWordKind ? 0 : 1, 1);
+    const AlarmDevice shapeOfDevice{shape.notationOf(device), shape.isNumbered(device)};
     std::vector<AlarmSource> sources;
     for (int k = 0; k < count; ++k) {
         AlarmSource s;
         s.index = k;
-        if (kind == kWordBitKind) {
-            const auto word = start + static_cast<std::uint32_t>(k / kBitsPerWord);
-            s.bit = shape.isNumbered(device) ? shape.locate(device, word, k % kBitsPerWord)
-                                             : Location{device, word * kBitsPerWord + static_cast<std::uint32_t>(k % kBitsPerWord)};
-        } else {
-            s.bit = shape.locate(device, start + static_cast<std::uint32_t>(k), 0);
-        }
+        const AlarmBit bit = alarmBit(kind, start, k, shapeOfDevice);
+        s.bit = shape.locate(device, static_cast<std::uint32_t>(bit.address), std::max(bit.bit, 0));
         s.textGbk = std::string(store.text(0, col::OrganText1, settings::FirstAlarmText + k));
         s.textGbk2 = std::string(store.text(0, col::OrganText2, settings::FirstAlarmText + k));
         sources.push_back(std::move(s));

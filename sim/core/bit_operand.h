@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/page_store.h"
+#include "params/device_notation.h"
 #include "sim/core/sim_memory.h"
 
 #include <array>
@@ -14,6 +15,14 @@ namespace atelion::sim {
 struct BitDeviceShape
 {
     std::array<bool, 2 * kLink2DeviceOffset> numbered{};
+    std::array<AddressNotation, 2 * kLink2DeviceOffset> notation{};
+
+    AddressNotation notationOf(int device) const
+    {
+        return device >= 0 && device < static_cast<int>(notation.size())
+                   ? notation[static_cast<std::size_t>(device)]
+                   : AddressNotation::Decimal;
+    }
 
     bool isNumbered(int device) const
     {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <limits>
 
 namespace atelion::sim {
 namespace {
@@ -15,7 +15,7 @@ std::vector<DeviceNaming::Device> devicesOf(const std::vector<OperandDevice> &li
 {
     std::vector<DeviceNaming::Device> out;
     for (const OperandDevice &d : list) {
-        out.push_back({d.name, notationOf(d) == AddressNotation::Hexadecimal, d.bitCount > 0});
+        out.push_back({d.name, d.notation, d.bitCount > 0});
     }
     return out;
 }
@@ -30,7 +30,7 @@ const DeviceNaming::Device *deviceOf(const std::vector<DeviceNaming::Device> (&l
 std::string address(const DeviceNaming::Device *d, std::uint32_t value)
 {
     return formatAddress(static_cast<long>(value),
-                         d != nullptr && d->hexadecimal ? AddressNotation::Hexadecimal : AddressNotation::Decimal);
+                         d != nullptr ? d->notation : AddressNotation::Decimal);
 }
 
 bool startsWithName(std::string_view text, std::string_view name)
@@ -43,14 +43,15 @@ bool startsWithName(std::string_view text, std::string_view name)
     });
 }
 
-std::optional<std::uint32_t> number(std::string_view text, bool hex)
+// An address typed in the device's notation, as the memory holds it (an octal device's X17 is
+// location 17, as its organs store it).
+std::optional<std::uint32_t> number(std::string_view text, AddressNotation notation)
 {
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, hex ? 16 : 10);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+    const std::optional<long> v = parseAddress(text, notation);
+    if (!v || *v > static_cast<long>(std::numeric_limits<std::uint32_t>::max())) {
         return std::nullopt;
     }
-    return v;
+    return static_cast<std::uint32_t>(*v);
 }
 
 // The device of `lists` whose name starts `text` (the longest such name), with its code.
@@ -87,7 +88,9 @@ BitDeviceShape DeviceNaming::shape() const
     BitDeviceShape shape;
     for (int link = 0; link < 2; ++link) {
         for (std::size_t i = 0; i < bits[link].size() && i < static_cast<std::size_t>(kLink2DeviceOffset); ++i) {
-            shape.numbered[i + static_cast<std::size_t>(link * kLink2DeviceOffset)] = bits[link][i].numbered;
+            const std::size_t code = i + static_cast<std::size_t>(link * kLink2DeviceOffset);
+            shape.numbered[code] = bits[link][i].numbered;
+            shape.notation[code] = bits[link][i].notation;
         }
     }
     return shape;
@@ -127,14 +130,14 @@ std::optional<NamedLocation> parseLocation(const DeviceNaming &naming, std::stri
         if (!d->numbered) {
             return std::nullopt;
         }
-        const auto w = number(rest.substr(0, point - d->name.size()), d->hexadecimal);
-        const auto b = number(rest.substr(point - d->name.size() + 1), true);
+        const auto w = number(rest.substr(0, point - d->name.size()), d->notation);
+        const auto b = number(rest.substr(point - d->name.size() + 1), AddressNotation::Hexadecimal);
         if (!w || !b || *b >= kBitsPerWord) {
             return std::nullopt;
         }
         return NamedLocation{{found->first, *w * kBitsPerWord + *b}, true};
     }
-    const auto a = number(rest, d->hexadecimal);
+    const auto a = number(rest, d->notation);
     if (!a) {
         return std::nullopt;
     }

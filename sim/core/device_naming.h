@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/device_lists.h"
+#include "params/device_notation.h"
 #include "sim/core/bit_operand.h"
 #include "sim/core/sim_memory.h"
 
@@ -19,7 +20,7 @@ struct DeviceNaming
     struct Device
     {
         std::string name; // GBK as the database holds it
-        bool hexadecimal = false;
+        AddressNotation notation = AddressNotation::Decimal;
         bool numbered = false; // bits inside words
     };
     std::vector<Device> words[2];

@@ -104,8 +104,7 @@ void enterQuery(TLookupFrm &lookup, const LookupQuery &q)
     lookup.kind()->setCurrentIndex(static_cast<int>(q.kind));
     lookup.link()->setCurrentIndex(q.link - 1);
     lookup.device()->setCurrentIndex(q.device);
-    lookup.address()->setText(lookup.hexadecimal() ? QString::number(q.address, 16)
-                                                   : QString::number(q.address));
+    lookup.address()->setText(QString::fromStdString(formatAddress(q.address, lookup.notation())));
 }
 
 TEST_F(ProjectToolsTest, lookupOnTheExampleListsWhatTheCoreFindsAndOpensTheFoundOrgan)
@@ -194,12 +193,13 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
 {
     PageStore store;
     DeviceLists lists;
-    lists.link1 = {{"D", "R"}, {"7999", "99"}, {"M", "X", "W"}, {"0", "-1", "15"},
-                   {"255", "255", "63"}};
+    lists.link1 = {{"D", "R"}, {"7999", "99"}, {"M", "X", "W", "Y"}, {"0", "-1", "15", "0"},
+                   {"255", "255", "63", "255"}, {}, {"dec", "hex", "word.bit", "oct"}};
     lists.link2 = {{"4x"}, {"9999"}, {"0x"}, {"0"}, {"9999"}};
     lists.LinkUseCount = {"Link 1", "Link 2"};
     TLookupFrm lookup(store, lists);
 
+    constexpr auto Dec = AddressNotation::Decimal;
     struct Case
     {
         LookupKind kind;
@@ -208,21 +208,23 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
         QString typed;
         QString left; // the text after leaving the field
         QString hint;
-        bool hex;
+        AddressNotation notation;
     };
     const Case cases[] = {
         {LookupKind::Word, 1, 0, QStringLiteral("8500"), QStringLiteral("7999"),
-         QStringLiteral("0 ~ 7999"), false},
+         QStringLiteral("0 ~ 7999"), Dec},
         {LookupKind::Word, 1, 1, QStringLiteral("42"), QStringLiteral("42"),
-         QStringLiteral("0 ~ 99"), false},
+         QStringLiteral("0 ~ 99"), Dec},
         {LookupKind::Bit, 1, 1, QStringLiteral("1ff"), QStringLiteral("0FF"),
-         QStringLiteral("0 ~ 0FF"), true},
+         QStringLiteral("0 ~ 0FF"), AddressNotation::Hexadecimal},
         {LookupKind::Bit, 1, 2, QStringLiteral(""), QStringLiteral("0"),
-         QStringLiteral("0 ~ 63"), false},
+         QStringLiteral("0 ~ 63"), Dec},
+        {LookupKind::Bit, 1, 3, QStringLiteral("400"), QStringLiteral("377"),
+         QStringLiteral("0 ~ 377"), AddressNotation::Octal},
         {LookupKind::Other, 1, 0, QStringLiteral("70000"), QStringLiteral("65535"),
-         QStringLiteral("0 ~ 65535"), false},
+         QStringLiteral("0 ~ 65535"), Dec},
         {LookupKind::Word, 2, 0, QStringLiteral("10000"), QStringLiteral("9999"),
-         QStringLiteral("0 ~ 9999"), false},
+         QStringLiteral("0 ~ 9999"), Dec},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -230,7 +232,7 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
         lookup.link()->setCurrentIndex(c.link - 1);
         lookup.device()->setCurrentIndex(c.device);
         EXPECT_EQ(lookup.address()->text(), QStringLiteral("0")); // reset with the lists
-        EXPECT_EQ(lookup.hexadecimal(), c.hex);
+        EXPECT_EQ(lookup.notation(), c.notation);
         EXPECT_EQ(lookup.address()->toolTip(), c.hint);
         lookup.address()->setText(c.typed);
         lookup.normaliseAddress();
@@ -245,7 +247,7 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
     EXPECT_EQ(lookup.address()->text(), QStringLiteral("a"));
     EXPECT_EQ(lookup.query().address, 10);
 
-    // The key filter: hexadecimal digits only where the device is hexadecimal.
+    // Any digit may be typed; the search refuses one the device's notation lacks, saying why.
     lookup.link()->setCurrentIndex(0);
     lookup.kind()->setCurrentIndex(static_cast<int>(LookupKind::Bit));
     lookup.device()->setCurrentIndex(1);
@@ -254,8 +256,18 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
     EXPECT_EQ(lookup.address()->validator()->validate(hexText, pos), QValidator::Acceptable);
     QString bad = QStringLiteral("g");
     EXPECT_EQ(lookup.address()->validator()->validate(bad, pos), QValidator::Invalid);
-    lookup.device()->setCurrentIndex(0);
-    EXPECT_EQ(lookup.address()->validator()->validate(hexText, pos), QValidator::Invalid);
+    {
+        test::AnsweredDialogs dialogs;
+        lookup.device()->setCurrentIndex(3); // Y, octal
+        lookup.address()->setText(QStringLiteral("18"));
+        lookup.search();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text,
+                  uiText(addressRefusal(uiText("地址:", "Address:").toStdString(), "18", 377,
+                                        AddressNotation::Octal))
+                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        EXPECT_EQ(lookup.address()->text(), QStringLiteral("18")); // kept, to be mended
+    }
 
     // The device keeps its index when the list is refilled, or takes the last entry.
     lookup.device()->setCurrentIndex(2);

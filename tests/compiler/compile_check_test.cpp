@@ -133,6 +133,101 @@ TEST_F(CompileCheck, organRules)
     }
 }
 
+// Link 1 of an FX-like protocol: words D, T, C, K4X (octal), V, Z; bits M, S, T, X and Y (octal,
+// X377 the last), C. The database gives the octal maxima as values (255).
+DeviceLists octalLists()
+{
+    DeviceLists l;
+    l.link1.W_DeviceName = {"D", "T", "C", "K4X", "V", "Z"};
+    l.link1.W_DeviceMax = {"7999", "511", "199", "255", "7", "7"};
+    l.link1.W_DeviceNumbering = {"dec", "dec", "dec", "oct", "dec", "dec"};
+    l.link1.B_DeviceName = {"M", "S", "T", "X", "Y", "C"};
+    l.link1.B_DeviceMax = {"7679", "4095", "511", "255", "255", "255"};
+    l.link1.B_DeviceBit = {"0", "0", "0", "0", "0", "0"};
+    l.link1.B_DeviceNumbering = {"dec", "dec", "dec", "oct", "oct", "dec"};
+    return l;
+}
+
+struct NotationCase
+{
+    const char *name;
+    int type;
+    std::uint8_t operand;
+    std::uint16_t address;
+    std::uint16_t flags;
+    std::optional<CheckError> expected;
+    const char *text; // the row's English text, when refused
+};
+
+// Octal devices are checked in octal (X18 is no input; X377 is the last, though the database
+// says 255), and what the image's packed word cannot carry is refused with the device named.
+TEST_F(CompileCheck, octalAddressesAndWhatThePackedWordCarries)
+{
+    using E = CheckError;
+    const NotationCase cases[] = {
+        {"lamp on X17", organ::Lamp, 0x30, 17, 0, std::nullopt, ""},
+        {"lamp on X377, the last input", organ::Lamp, 0x30, 377, 0, std::nullopt, ""},
+        {"lamp on X18 is no octal address", organ::Lamp, 0x30, 18, 0, E::Register,
+         "Register setting error!"},
+        {"lamp past X377", organ::Lamp, 0x30, 400, 0, E::Register, "Register setting error!"},
+        {"bar on K4X18", organ::Bar, 0x30, 18, 0, E::Register, "Register setting error!"},
+        {"lamp on Y20: the fifth bit device", organ::Lamp, 0x40, 20, 0, E::PackedDevice,
+         "Y20: The panel's record of this organ carries only the first 4 device kinds!"},
+        {"picture on C5", organ::Picture, 0x50, 5, 0, E::PackedDevice,
+         "C5: The panel's record of this organ carries only the first 4 device kinds!"},
+        {"picture on X7", organ::Picture, 0x30, 7, 0, std::nullopt, ""},
+        {"bit switch on Y0", organ::BitSwitch, 0x40, 0, 0, E::PackedDevice,
+         "Y0: The panel's record of this organ carries only the first 4 device kinds!"},
+        {"register on V1: two device bits only", organ::Register, 0x40, 1, 0, E::PackedDevice,
+         "V1: The panel's record of this organ carries only the first 4 device kinds!"},
+        {"register on C with password", organ::Register, 0x20, 10, 0x2, E::PackedPassword,
+         "C10: This device kind cannot be combined with password protection!"},
+        {"register on T with password", organ::Register, 0x10, 10, 0x2, std::nullopt, ""},
+        {"bar on Z: its record carries all device bits", organ::Bar, 0x50, 1, 0, std::nullopt,
+         ""},
+    };
+    for (const NotationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        place(c.type);
+        put(col::OrganOperand, c.operand);
+        put(col::OrganAddress, c.address);
+        put(col::OrganFlags, c.flags);
+        const CheckResult r = StartCheck(store, octalLists());
+        if (!c.expected) {
+            EXPECT_TRUE(r.ok()) << r.rows.front().text().en;
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].error, *c.expected);
+        EXPECT_EQ(r.rows[0].text().en, c.text);
+        EXPECT_EQ(r.rows[0].slot, kSlot);
+    }
+}
+
+// Omron bits are addressed word x 16 + bit; from word 4096 on that runs past the 16 bits the
+// lamp's packed word has for it, into the bit number and device fields.
+TEST_F(CompileCheck, bitAddressBeyondSixteenBitsIsRefused)
+{
+    DeviceLists lists;
+    lists.link1.W_DeviceName = {"DM"};
+    lists.link1.W_DeviceMax = {"9999"};
+    lists.link1.B_DeviceName = {"TC", "IR"};
+    lists.link1.B_DeviceMax = {"4095", "6143"};
+    lists.link1.B_DeviceBit = {"0", "15"};
+    set(store, settings::Link1Protocol, std::uint16_t{4});
+    place(organ::Lamp);
+    put(col::OrganOperand, std::uint8_t{0x1F});
+    put(col::OrganAddress, std::uint16_t{4095}); // IR4095.F: bit address 65535
+    EXPECT_TRUE(StartCheck(store, lists).ok());
+    put(col::OrganOperand, std::uint8_t{0x10});
+    put(col::OrganAddress, std::uint16_t{4096}); // IR4096.0: bit address 65536
+    const CheckResult r = StartCheck(store, lists);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].text().en, "IR4096.0: The bit address does not fit the panel record's 16 bits!");
+    EXPECT_EQ(r.rows[0].text().zh, "IR4096.0: 位地址超出面板记录的 16 位 ！");
+}
+
 TEST_F(CompileCheck, linkTwoUsableChecksAgainstTheLinkTwoLists)
 {
     set(store, settings::Link2ForOrgans, std::uint8_t{1});

@@ -3,11 +3,14 @@
 #include "example_copy.h"
 
 #include "exchange/dump_diff.h"
+#include "exchange/dump_sections.h"
 #include "exchange/dump_sources.h"
 #include "model/settings_record.h"
 #include "organs/organ_types.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace atelion {
 namespace {
@@ -54,6 +57,43 @@ TEST_F(ProjectDumpTest, namesSettingsOrgansAndAddressesAsTheEngineerWritesThem)
     EXPECT_EQ(field(reg, "register"),
               "  register = D" + std::to_string(example.store->get(page, col::OrganAddress, reg)));
     EXPECT_EQ(field(lamp, "bit").substr(0, 9), "  bit = M");
+}
+
+// "Y17" alone reads as decimal: the dump says the notation of an octal or hexadecimal device.
+TEST(OrganDump, addressesSayTheirNotation)
+{
+    struct Case
+    {
+        const char *name;
+        int protocol;
+        int type;
+        std::uint8_t operand;
+        std::uint16_t address;
+        const char *field;
+        const char *expected;
+    } cases[] = {
+        {"FX2N output Y17", 0, organ::Lamp, 0x40, 17, "bit", "Y17 (octal)"},
+        {"FX3U input X377", 9, organ::BitSwitch, 0x30, 377, "bit", "X377 (octal)"},
+        {"FX3U word K4X20", 10, organ::Bar, 0x60, 20, "register", "K4X20 (octal)"},
+        {"Q series input X1F", 5, organ::Lamp, 0x1F, 31, "bit", "X01F (hex)"},
+        {"decimal M stays as it was", 0, organ::Lamp, 0x00, 17, "bit", "M17"},
+        {"bit inside a word", 1, organ::Lamp, 0x2A, 10, "bit", "4X10.A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_unique<PageStore>();
+        store->InitPage(1, "P");
+        store->set(1, col::OrganType, 0, static_cast<std::uint8_t>(c.type));
+        store->set(1, col::OrganOperand, 0, c.operand);
+        store->set(1, col::OrganAddress, 0, c.address);
+        DeviceLists lists;
+        lists.link1 = loadLinkDevices(protocolDbPath(), c.protocol);
+        const DumpSection section = dump::organSection(*store, 1, 0, dump::operandDevices(&lists));
+        const auto field = std::find_if(section.fields.begin(), section.fields.end(),
+                                        [&](const DumpField &f) { return f.name == c.field; });
+        ASSERT_NE(field, section.fields.end());
+        EXPECT_EQ(field->value, c.expected);
+    }
 }
 
 TEST_F(ProjectDumpTest, isTheSameAfterSavingAndOpeningAgain)

@@ -23,7 +23,7 @@ namespace {
 
 using namespace atelion;
 
-constexpr const char *kColumns[] = {"Type", "Name", "MaxNumber", "DataBit"};
+constexpr const char *kColumns[] = {"Type", "Name", "MaxNumber", "DataBit", "Numbering"};
 constexpr const char *kDeclaredTypes[] = {"", " INTEGER", " TEXT", " REAL", " BLOB"};
 constexpr int kDeviceTables = 4;
 constexpr int kMaxRows = 12;
@@ -44,7 +44,7 @@ std::string hex(const std::string &bytes)
 // One value as an SQL literal.
 std::string literal(FuzzedDataProvider &in)
 {
-    switch (in.ConsumeIntegralInRange(0, 6)) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0:
         return std::to_string(in.ConsumeIntegralInRange<long long>(-2, 10));
     case 1:
@@ -60,6 +60,8 @@ std::string literal(FuzzedDataProvider &in)
         return "X'" + hex(in.ConsumeRandomLengthString(24)) + "'";
     case 5:
         return "'" + std::to_string(in.ConsumeIntegralInRange<long long>(-100, 70000)) + "'";
+    case 6:
+        return in.ConsumeBool() ? "'oct'" : "'hex'";
     default:
         return "NULL";
     }
@@ -102,7 +104,7 @@ void buildDatabase(const std::filesystem::path &file, FuzzedDataProvider &in)
         }
         for (int k = 1; k <= kDeviceTables; ++k) {
             if (in.ConsumeIntegralInRange(0, 7) != 0) {
-                addTable(db, in, "No" + std::to_string(k), 4);
+                addTable(db, in, "No" + std::to_string(k), 5);
             }
         }
     });

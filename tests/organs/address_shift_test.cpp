@@ -13,16 +13,16 @@ namespace atelion {
 namespace {
 
 // Link 1: word devices 0 (max 100) and 1 (max 9999); bit devices 0 (max 500, bits 0..15 in a
-// word), 1 (max 0xFFF, hexadecimal), 3 (max 777, octal on protocol 0). Link 2: word device 0
-// max 50.
+// word), 1 (max 0xFFF, hexadecimal), 3 (max 777, octal). Link 2: word device 0 max 50.
 AddressLimits limits()
 {
     AddressLimits l;
     l.links[0].wordMax = {100, 9999};
     l.links[0].bitMax = {500, 0xFFF, 0, 777};
     l.links[0].bitCount = {15, -1, 0, 0};
+    l.links[0].bitNotation = {AddressNotation::Decimal, AddressNotation::Hexadecimal,
+                              AddressNotation::Decimal, AddressNotation::Octal};
     l.links[1].wordMax = {50};
-    l.protocol = {0, 1};
     return l;
 }
 

@@ -13,16 +13,23 @@ namespace {
 constexpr int kPage = 1;
 constexpr int kSlot = 0;
 
-// Link 1: word devices 0 (max 100) and 1 (max 9999); bit devices 0 (max 500, bits 0..15 in a
-// word), 3 (max 777, octal on protocol 0), 4 (max 2000). Link 2: word device 0 max 50.
-AddressLimits limits(int protocol)
+constexpr bool kOctal = true;
+constexpr bool kDecimal = false;
+
+// Link 1: word devices 0 (max 100), 1 (max 9999) and 2 (max 377, octal or not); bit devices 0
+// (max 500, bits 0..15 in a word), 3 (max 777), 4 (max 2000), 3 and 4 octal or not. Link 2:
+// word device 0 max 50.
+AddressLimits limits(bool octal)
 {
+    const AddressNotation n = octal ? AddressNotation::Octal : AddressNotation::Decimal;
     AddressLimits l;
-    l.links[0].wordMax = {100, 9999};
+    l.links[0].wordMax = {100, 9999, 377};
+    l.links[0].wordNotation = {AddressNotation::Decimal, AddressNotation::Decimal, n};
     l.links[0].bitMax = {500, 0, 0, 777, 2000};
     l.links[0].bitCount = {15, 0, 0, 0, 0};
+    l.links[0].bitNotation = {AddressNotation::Decimal, AddressNotation::Decimal,
+                              AddressNotation::Decimal, n, n};
     l.links[1].wordMax = {50};
-    l.protocol = {protocol, 0};
     return l;
 }
 
@@ -32,28 +39,34 @@ struct Case
     int type;
     std::uint8_t operand;
     std::uint16_t flags;
-    int protocol;
+    bool octal;
     std::vector<int> addresses; // the start, then after each step
 };
 
 TEST(AddressStep, eachCopyTakesTheNextAddress)
 {
     const Case cases[] = {
-        {"register stops at the word maximum", organ::Register, 0x00, 0, 5, {98, 99, 100, 100}},
-        {"register: bit 7 is the number format, not Link 2", organ::Register, 0x80, 0, 5,
+        {"register stops at the word maximum", organ::Register, 0x00, 0, kDecimal,
          {98, 99, 100, 100}},
-        {"trend on Link 2", organ::Trend, 0x80, 0, 5, {49, 50, 50}},
-        {"bar on device 1", organ::Bar, 0x10, 0, 5, {7, 8, 9}},
-        {"lamp on an octal device", organ::Lamp, 0x30, 0, 0, {7, 10, 11}},
-        {"lamp octal 77", organ::Lamp, 0x30, 0, 1, {77, 100}},
-        {"lamp octal 777 carries into every digit", organ::Lamp, 0x30, 0, 11, {776, 777, 777}},
-        {"lamp octal below the maximum", organ::Lamp, 0x40, 0, 2, {777, 1000}},
-        {"lamp on device 4 of a decimal protocol", organ::Lamp, 0x40, 0, 5, {7, 8, 9}},
-        {"picture follows the lamp rule", organ::Picture, 0x40, 0, 0, {7, 10}},
-        {"dynamic text: device in the flags", organ::DynamicText, 0, 0x0100, 5, {9998, 9999, 9999}},
-        {"ASCII text on Link 2", organ::AsciiChinese, 0, 0x0800, 5, {50, 50}},
-        {"rectangle keeps its register", organ::Rectangle, 0, 0, 5, {12, 12}},
-        {"function key has no operand", organ::FunctionKey, 0, 0, 5, {12, 12}},
+        {"register: bit 7 is the number format, not Link 2", organ::Register, 0x80, 0, kDecimal,
+         {98, 99, 100, 100}},
+        {"trend on Link 2", organ::Trend, 0x80, 0, kDecimal, {49, 50, 50}},
+        {"bar on device 1", organ::Bar, 0x10, 0, kDecimal, {7, 8, 9}},
+        {"register on an octal word device", organ::Register, 0x20, 0, kOctal, {7, 10, 11}},
+        {"register octal up to its maximum 377", organ::Register, 0x20, 0, kOctal,
+         {376, 377, 377}},
+        {"lamp on an octal device", organ::Lamp, 0x30, 0, kOctal, {7, 10, 11}},
+        {"lamp octal 77", organ::Lamp, 0x30, 0, kOctal, {77, 100}},
+        {"lamp octal 777 carries into every digit", organ::Lamp, 0x30, 0, kOctal,
+         {776, 777, 777}},
+        {"lamp octal below the maximum", organ::Lamp, 0x40, 0, kOctal, {777, 1000}},
+        {"lamp on device 4 of a decimal protocol", organ::Lamp, 0x40, 0, kDecimal, {7, 8, 9}},
+        {"picture follows the lamp rule", organ::Picture, 0x40, 0, kOctal, {7, 10}},
+        {"dynamic text: device in the flags", organ::DynamicText, 0, 0x0100, kDecimal,
+         {9998, 9999, 9999}},
+        {"ASCII text on Link 2", organ::AsciiChinese, 0, 0x0800, kDecimal, {50, 50}},
+        {"rectangle keeps its register", organ::Rectangle, 0, 0, kDecimal, {12, 12}},
+        {"function key has no operand", organ::FunctionKey, 0, 0, kDecimal, {12, 12}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +76,7 @@ TEST(AddressStep, eachCopyTakesTheNextAddress)
         store->set(kPage, col::OrganFlags, kSlot, c.flags);
         store->set(kPage, col::OrganAddress, kSlot, static_cast<std::uint16_t>(c.addresses[0]));
         for (std::size_t i = 1; i < c.addresses.size(); ++i) {
-            IncreaseAddress(*store, kPage, kSlot, limits(c.protocol));
+            IncreaseAddress(*store, kPage, kSlot, limits(c.octal));
             EXPECT_EQ(store->get(kPage, col::OrganAddress, kSlot), c.addresses[i]) << "step " << i;
         }
     }
@@ -75,7 +88,7 @@ TEST(AddressStep, bitsCountInsideTheWordThenTheNextWord)
     store->set(kPage, col::OrganType, kSlot, std::uint8_t(organ::BitSwitch));
     store->set(kPage, col::OrganOperand, kSlot, std::uint8_t{0x0E}); // device 0, bit 14
     store->set(kPage, col::OrganAddress, kSlot, std::uint16_t{20});
-    const AddressLimits l = limits(5);
+    const AddressLimits l = limits(kDecimal);
     IncreaseAddress(*store, kPage, kSlot, l);
     EXPECT_EQ(store->get(kPage, col::OrganOperand, kSlot), 0x0F);
     EXPECT_EQ(store->get(kPage, col::OrganAddress, kSlot), 20);
@@ -84,12 +97,30 @@ TEST(AddressStep, bitsCountInsideTheWordThenTheNextWord)
     EXPECT_EQ(store->get(kPage, col::OrganAddress, kSlot), 21);
 }
 
-TEST(AddressStep, octalCarry)
+// The octal rule once came from a list of protocols that left out the FX3U ones, whose inputs
+// and outputs the database numbers in octal: a lamp at X7 was copied to X8, X9.
+TEST(AddressStep, octalInputsOfProtocolsOutsideTheOldListCountInOctal)
 {
-    const std::pair<long, long> cases[] = {{6, 7}, {7, 10}, {77, 100}, {777, 1000}, {1077, 1100},
-                                           {17, 20}};
-    for (const auto &[from, to] : cases) {
-        EXPECT_EQ(nextOctalAddress(from), to) << from;
+    for (const int protocol : {9, 10}) {
+        SCOPED_TRACE(protocol);
+        DeviceLists lists;
+        lists.link1 = loadLinkDevices(protocolDbPath(), protocol);
+        auto store = std::make_unique<PageStore>();
+        store->set(kPage, col::OrganType, kSlot, std::uint8_t(organ::Lamp));
+        store->set(kPage, col::OrganOperand, kSlot, OrganOperand::make(0, 3, false)); // X
+        store->set(kPage, col::OrganAddress, kSlot, std::uint16_t{7});
+        const AddressLimits l = addressLimits(lists);
+        std::vector<int> steps;
+        for (int i = 0; i < 3; ++i) {
+            IncreaseAddress(*store, kPage, kSlot, l);
+            steps.push_back(store->get(kPage, col::OrganAddress, kSlot));
+        }
+        EXPECT_EQ(steps, (std::vector<int>{10, 11, 12}));
+        // The last input is X377 (the database's 255), not X255.
+        store->set(kPage, col::OrganAddress, kSlot, std::uint16_t{376});
+        IncreaseAddress(*store, kPage, kSlot, l);
+        IncreaseAddress(*store, kPage, kSlot, l);
+        EXPECT_EQ(store->get(kPage, col::OrganAddress, kSlot), 377);
     }
 }
 

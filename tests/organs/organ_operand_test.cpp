@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 namespace atelion {
 namespace {
 
@@ -59,41 +61,68 @@ TEST(OrganOperand, deviceChoiceAfterARefill)
     }
 }
 
-TEST(OrganOperand, addressNotation)
+TEST(OrganOperand, devicesTakeTheirNotationFromTheLists)
 {
-    const OperandDevice hex{"H", 4095, -1};
-    const OperandDevice dec{"M", 7679, 0};
-    EXPECT_EQ(notationOf(hex), AddressNotation::Hexadecimal);
-    EXPECT_EQ(notationOf(dec), AddressNotation::Decimal);
+    DeviceLists lists;
+    lists.link1 = tenWordKinds();
+    lists.link1.B_DeviceNumbering = {"dec", "oct"}; // "H" and "B": a table without the column
+    const auto bits = bitDevices(lists, 1);
+    ASSERT_EQ(bits.size(), 4u);
+    EXPECT_EQ(bits[0].notation, AddressNotation::Decimal);
+    EXPECT_EQ(bits[1].notation, AddressNotation::Octal);
+    EXPECT_EQ(bits[1].max, 571); // the value 377 written with octal digits
+    EXPECT_EQ(bits[2].notation, AddressNotation::Hexadecimal); // by its bit count -1
+    EXPECT_EQ(bits[3].notation, AddressNotation::Decimal);
+    EXPECT_EQ(operandText(bits[1], 17, 0), "X17");
+    EXPECT_EQ(operandText(bits[2], 31, 15), "H01F");
+    EXPECT_EQ(operandText(bits[3], 10, 10), "B10.A");
+}
+
+// What the address field makes of a typed text, on the devices of the shipped protocol
+// database: the stored address, or the refusal naming the field and the range.
+TEST(OrganOperand, typedAddressInTheDevicesNotation)
+{
     struct Case
     {
         const char *name;
-        long value;
-        AddressNotation notation;
-        const char *text;
+        int protocol;
+        bool bit;
+        int device;
+        const char *typed;
+        std::variant<long, const char *> expected;
     } cases[] = {
-        {"2047 hexadecimal", 2047, AddressNotation::Hexadecimal, "7FF"},
-        {"at least three digits", 10, AddressNotation::Hexadecimal, "00A"},
-        {"zero", 0, AddressNotation::Hexadecimal, "000"},
-        {"four digits", 4095, AddressNotation::Hexadecimal, "FFF"},
-        {"decimal", 2047, AddressNotation::Decimal, "2047"},
+        {"FX2N Y377 is the last output", 0, true, 4, "377", 377L},
+        {"FX2N Y17 keeps its digits", 0, true, 4, "17", 17L},
+        {"FX2N Y789 is no octal number", 0, true, 4, "789",
+         "Register Y: \"789\" is not an octal address!\rRange: 0 ~ 377"},
+        {"FX3U 485-BD X18 was not octal before", 9, true, 3, "18",
+         "Register X: \"18\" is not an octal address!\rRange: 0 ~ 377"},
+        {"FX3U K4X word device", 10, false, 6, "18",
+         "Register K4X: \"18\" is not an octal address!\rRange: 0 ~ 377"},
+        {"FX3U K4X20", 10, false, 6, "20", 20L},
+        {"Xinje Y777", 11, true, 4, "777", 777L},
+        {"Q series X is hexadecimal", 5, true, 1, "1f", 31L},
+        {"Q series X refuses G", 5, true, 1, "1G",
+         "Register X: \"1G\" is not a hexadecimal address!\rRange: 0 ~ 1FFF"},
+        {"Fatek X is decimal", 3, true, 3, "89", 89L},
+        {"FX2N M is decimal", 0, true, 0, "7679", 7679L},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(formatAddress(c.value, c.notation), c.text);
+        DeviceLists lists;
+        lists.link1 = loadLinkDevices(protocolDbPath(), c.protocol);
+        const auto devices = c.bit ? bitDevices(lists, 1) : wordDevices(lists, 1);
+        ASSERT_LT(c.device, static_cast<int>(devices.size()));
+        const OperandDevice &d = devices[static_cast<std::size_t>(c.device)];
+        const std::optional<long> read = readAddress(c.typed, d.notation, d.max);
+        if (const long *stored = std::get_if<long>(&c.expected)) {
+            EXPECT_EQ(read, *stored);
+        } else {
+            EXPECT_FALSE(read.has_value());
+            EXPECT_EQ(addressRefusal("Register " + d.name + ":", c.typed, d.max, d.notation).en,
+                      std::get<const char *>(c.expected));
+        }
     }
-    EXPECT_EQ(addressHint(4095, AddressNotation::Hexadecimal), "0 ~ FFF");
-    EXPECT_EQ(addressHint(7679, AddressNotation::Decimal), "0 ~ 7679");
-}
-
-TEST(OrganOperand, typedCharacters)
-{
-    EXPECT_TRUE(acceptsAddressChar('a', AddressNotation::Hexadecimal));
-    EXPECT_TRUE(acceptsAddressChar('F', AddressNotation::Hexadecimal));
-    EXPECT_TRUE(acceptsAddressChar('9', AddressNotation::Hexadecimal));
-    EXPECT_FALSE(acceptsAddressChar('G', AddressNotation::Hexadecimal));
-    EXPECT_FALSE(acceptsAddressChar('A', AddressNotation::Decimal));
-    EXPECT_FALSE(acceptsAddressChar('-', AddressNotation::Decimal));
 }
 
 TEST(OrganOperand, addressFieldLosingTheFocus)

@@ -232,8 +232,9 @@ TEST(UsedDataLabels, writeTheOperandsAsTheEngineerDoes)
 {
     DeviceLists lists;
     lists.link1.W_DeviceName = {"D", "R"};
-    lists.link1.B_DeviceName = {"M", "X", "WB"};
-    lists.link1.B_DeviceBit = {"0", "-1", "15"};
+    lists.link1.B_DeviceName = {"M", "X", "WB", "Y"};
+    lists.link1.B_DeviceBit = {"0", "-1", "15", "0"};
+    lists.link1.B_DeviceNumbering = {"dec", "hex", "word.bit", "oct"};
     lists.link2.W_DeviceName = {"VW"};
     auto store = std::make_unique<PageStore>();
     put(*store, 1, 0, organ::Lamp, 0x1AF, 0x10);       // X, hexadecimal
@@ -248,6 +249,7 @@ TEST(UsedDataLabels, writeTheOperandsAsTheEngineerDoes)
     store->set(1, col::OrganOptionA, 6, std::uint8_t{1});
     store->set(1, col::OrganValueA, 6, std::uint32_t{10});
     store->set(1, col::OrganOptionC, 6, std::uint8_t{1});
+    put(*store, 1, 7, organ::Lamp, 17, 0x30); // Y17, octal: its digits as stored
     const auto labels = usedDataLabels(*store, 1, lists);
     std::vector<std::pair<std::string, int>> got;
     for (const DataLabel &l : labels) {
@@ -256,7 +258,8 @@ TEST(UsedDataLabels, writeTheOperandsAsTheEngineerDoes)
         EXPECT_EQ(l.y, 10);
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"X1AF ", 1}, {"WB12.F ", 1}, {"R100 ", 1}, {"VW7 ", 2}, {"ID 9 ", 1}, {"R10; R30 ", 1}};
+        {"X1AF ", 1}, {"WB12.F ", 1}, {"R100 ", 1}, {"VW7 ", 2}, {"ID 9 ", 1}, {"R10; R30 ", 1},
+        {"Y17 ", 1}};
     EXPECT_EQ(got, expected);
 }
 

@@ -27,7 +27,7 @@ const std::set<QString> kComposed = {
     "SamplesLabel", "FullIndirectCheck", "ZeroIndirectCheck", "DotLabel", "HelpButton",
     // date and time layouts, shape registers and check box, the picture or its placeholder
     "Layout0Radio", "Layout1Radio", "Layout2Radio", "HorizontalLabel", "VerticalLabel",
-    "VisibleLabel", "FillCheck", "PictureView"};
+    "VisibleLabel", "FillCheck", "PictureView", "CarriedDevicesNote"};
 // Composed in one window only: the shape dialog's geometry labels (end points of a line), and
 // the captions set on show by the organ's type.
 const std::set<QString> kComposedIn = {

@@ -5,6 +5,9 @@
 #include "organs/ui/address_edit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -128,8 +131,13 @@ TEST_F(LampDialog, addressFieldInBothNotations)
     EXPECT_EQ(edit->toolTip(), QStringLiteral("0 ~ FFF"));
     EXPECT_EQ(control<QLabel>(d, "AddressLabel")->text(), QString::fromUtf8("寄存器号H:"));
 
-    typeAddress(edit, QStringLiteral("aG1"));
-    EXPECT_EQ(edit->text(), QStringLiteral("0A1")); // G is not taken
+    typeAddress(edit, QStringLiteral("aG1")); // G is no hexadecimal digit
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QString::fromUtf8("寄存器号H: \"aG1\" 不是十六进制地址 ！\n范围: 0 ~ FFF"));
+    EXPECT_EQ(edit->text(), QStringLiteral("7FF"));
+    typeAddress(edit, QStringLiteral("a1"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0A1"));
     EXPECT_EQ(edit->value(), 0xA1);
 
     edit->setValue(4095);
@@ -154,7 +162,62 @@ TEST_F(LampDialog, addressFieldInBothNotations)
     EXPECT_EQ(edit->value(), 255);
     EXPECT_EQ(edit->text(), QStringLiteral("255"));
     typeAddress(edit, QStringLiteral("1F2"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(edit->text(), QStringLiteral("255"));
+}
+
+// Octal inputs were typed and shown as decimal: 789 was taken, 377 became 255 and the hint
+// read "0 ~ 255".
+TEST_F(LampDialog, octalDeviceIsTypedAndShownInOctal)
+{
+    lists.link1.B_DeviceNumbering = {"dec", "oct"}; // X: 0 ~ 377
+    const int slot = place(organ::Lamp);
+    store->set(kPage, col::OrganOperand, slot, OrganOperand::make(0, 1, false));
+    store->set(kPage, col::OrganAddress, slot, std::uint16_t{17});
+    OrganDialog *d = load(slot);
+    AddressEdit *edit = addressOf(d);
+    EXPECT_EQ(edit->text(), QStringLiteral("17"));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("0 ~ 377"));
+
+    typeAddress(edit, QStringLiteral("789"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QString::fromUtf8("寄存器号X: \"789\" 不是八进制地址 ！\n范围: 0 ~ 377"));
+    EXPECT_EQ(edit->text(), QStringLiteral("17"));
+
+    edit->setText(QStringLiteral("7"));
+    control<QToolButton>(d, "AddressUpButton")->click();
+    EXPECT_EQ(edit->text(), QStringLiteral("10"));
+    typeAddress(edit, QStringLiteral("377"));
+    ASSERT_TRUE(ok(d, slot));
+    EXPECT_EQ(columns(slot).address, 377);
+}
+
+// The lamp's packed word has two bits for the device: the fifth to eighth bit devices are
+// listed but cannot be chosen, with the reason below the list; a lamp stored on one keeps it.
+TEST_F(LampDialog, onlyTheDevicesTheImageCarriesAreOffered)
+{
+    lists.link1.B_DeviceName = {"M", "X", "H", "W", "Y", "C"};
+    lists.link1.B_DeviceMax = {"7679", "255", "4095", "99", "255", "255"};
+    lists.link1.B_DeviceBit = {"0", "0", "-1", "15", "0", "0"};
+    const int slot = place(organ::Lamp);
+    OrganDialog *d = load(slot);
+    QComboBox *devices = listOf(d, "DeviceList");
+    const auto *items = qobject_cast<QStandardItemModel *>(devices->model());
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(devices->count(), 6);
+    EXPECT_TRUE(items->item(3)->isEnabled());
+    EXPECT_FALSE(items->item(4)->isEnabled());
+    EXPECT_FALSE(items->item(5)->isEnabled());
+    EXPECT_FALSE(control<QLabel>(d, "CarriedDevicesNote")->isHidden());
+    EXPECT_EQ(items->item(5)->toolTip(), control<QLabel>(d, "CarriedDevicesNote")->text());
+
+    store->set(kPage, col::OrganOperand, slot, OrganOperand::make(0, 5, false));
+    store->set(kPage, col::OrganAddress, slot, std::uint16_t{12});
+    d = load(slot);
+    EXPECT_EQ(devices->currentIndex(), 5);
+    ASSERT_TRUE(ok(d, slot));
+    EXPECT_EQ(OrganOperand::device(columns(slot).operand), 5);
 }
 
 TEST_F(LampDialog, pastedTextThatIsNoNumberIsRefusedAndThePreviousAddressStays)
@@ -166,7 +229,8 @@ TEST_F(LampDialog, pastedTextThatIsNoNumberIsRefusedAndThePreviousAddressStays)
     edit->setText(QStringLiteral("3x7")); // as a paste puts it
     EXPECT_FALSE(edit->takeText());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString::fromUtf8("\"3x7\" 不是有效的整数值"));
+    EXPECT_EQ(messages[0].text,
+              QString::fromUtf8("寄存器号M: \"3x7\" 不是十进制地址 ！\n范围: 0 ~ 7679"));
     EXPECT_EQ(edit->text(), QStringLiteral("37"));
     ASSERT_TRUE(ok(d, slot));
     EXPECT_EQ(columns(slot).address, 37);

@@ -3,6 +3,12 @@
 
 #include "organs/organ_types.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+
 namespace atelion::test {
 namespace {
 
@@ -304,6 +310,42 @@ TEST_F(RegisterDialog, labelsCarryTheDeviceNameInBothLanguages)
         EXPECT_EQ(control<QLabel>(d, "KeyRegisterLabel")->text(), QString::fromUtf8(c.keyLabel));
         EXPECT_EQ(radioOf(d, "IndirectRadio")->text(), QString::fromUtf8(c.indirect));
     }
+}
+
+// A register of an octal word device (K4X on the FX3U) was typed and stored as decimal: K4X18
+// reached the panel. The register fields show, type and step in the device's notation.
+TEST_F(RegisterDialog, octalWordDeviceIsShownTypedAndSteppedInOctal)
+{
+    lists.link1.W_DeviceNumbering = {"dec", "dec", "oct"}; // T: 0 ~ 377
+    const int slot = place(organ::Register);
+    store->set(kPage, col::OrganOperand, slot, std::uint8_t{0x20});
+    store->set(kPage, col::OrganAddress, slot, std::uint16_t{17});
+    OrganDialog *d = load(slot);
+    QSpinBox *reg = spinOf(d, "RegisterSpin");
+    EXPECT_EQ(reg->text(), QStringLiteral("17"));
+    EXPECT_EQ(reg->toolTip(), QStringLiteral("0 ~ 377"));
+    EXPECT_EQ(spinOf(d, "KeyRegisterSpin")->toolTip(), QStringLiteral("0 ~ 377"));
+    // Typed key by key over the whole text: 8 is no octal digit, 400 is past the range.
+    const auto typeInto = [reg](const QString &text) {
+        reg->findChild<QLineEdit *>()->selectAll();
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(reg, &press);
+        }
+        return reg->findChild<QLineEdit *>()->text();
+    };
+    EXPECT_EQ(typeInto(QStringLiteral("18")), QStringLiteral("1"));
+    EXPECT_EQ(typeInto(QStringLiteral("400")), QStringLiteral("40"));
+    EXPECT_EQ(typeInto(QStringLiteral("377")), QStringLiteral("377"));
+    reg->setValue(7);
+    reg->stepUp();
+    EXPECT_EQ(reg->value(), 10);
+    ASSERT_TRUE(ok(d, slot));
+    EXPECT_EQ(columns(slot).address, 10);
+
+    listOf(d, "DeviceList")->setCurrentIndex(0); // D is decimal again
+    EXPECT_EQ(reg->toolTip(), QStringLiteral("0 ~ 7999"));
+    EXPECT_EQ(typeInto(QStringLiteral("18")), QStringLiteral("18"));
 }
 
 } // namespace

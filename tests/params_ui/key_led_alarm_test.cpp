@@ -58,11 +58,14 @@ TEST_F(KeyLedAlarmTest, AlarmAddressesFollowKindStartAndCount)
     auto *grid = dialog.findChild<QTableWidget *>("Language1Grid");
     auto *grid2 = dialog.findChild<QTableWidget *>("Language2Grid");
     ASSERT_EQ(grid->rowCount(), 18);
-    EXPECT_EQ(grid->item(0, 0)->text(), "M20.0");
-    EXPECT_EQ(grid->item(15, 0)->text(), "M20.15");
-    EXPECT_EQ(grid->item(16, 0)->text(), "M21.0");
-    EXPECT_EQ(grid->item(17, 0)->text(), "M21.1");
-    EXPECT_EQ(grid2->item(17, 0)->text(), "M21.1");
+    // The word kind reads M as 16-bit words from M20: alarm k is bit k mod 16 of word 20 + k / 16,
+    // which M, numbered bit by bit, calls M(16 x 20 + k). "M20.0" named another device's notation
+    // while the simulator watched M320.
+    EXPECT_EQ(grid->item(0, 0)->text(), "M320");
+    EXPECT_EQ(grid->item(15, 0)->text(), "M335");
+    EXPECT_EQ(grid->item(16, 0)->text(), "M336");
+    EXPECT_EQ(grid->item(17, 0)->text(), "M337");
+    EXPECT_EQ(grid2->item(17, 0)->text(), "M337");
     EXPECT_EQ(grid->columnWidth(1), 220);
     EXPECT_EQ(dialog.findChild<QLabel *>("StartLabel")->text(), QString::fromUtf8("寄存器号M:"));
 

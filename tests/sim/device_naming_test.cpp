@@ -40,6 +40,11 @@ const NameCase kNames[] = {
     {0, "Q7", false, {}, false},
     {0, "D", false, {}, false},
     {0, "D1x", false, {}, false},
+    // Octal inputs and outputs: the location is the address as organs store it (X17 is 17).
+    {0, "X17", true, {3, 17}, true},
+    {0, "Y18", false, {}, false},
+    {9, "X377", true, {3, 377}, true}, // FX3U through the 485-BD: octal too
+    {9, "X8", false, {}, false},
 };
 
 TEST(DeviceNaming, ReadsNamesInTheDevicesNotation)

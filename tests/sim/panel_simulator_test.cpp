@@ -219,7 +219,8 @@ TEST_F(PanelFixture, AlarmBitsFillTheAlarmList)
     store->setText(0, col::OrganText1, settings::FirstAlarmText + 17, "Oil");
     PanelSimulator &p = panel();
     ASSERT_EQ(p.alarms().sources().size(), 18u);
-    EXPECT_EQ(p.alarms().sources()[17].bit, (Location{0, 21 * 16 + 1})) << "alarm 18 is bit 21.1";
+    // The bit the alarm dialog names M337: bit 1 of word 21 of M.
+    EXPECT_EQ(p.alarms().sources()[17].bit, (Location{0, 337})) << "alarm 18 is M337";
     p.memory().setBit(0, 21 * 16 + 1, true);
     p.tick();
     ASSERT_EQ(p.alarms().entries().size(), 1u);
