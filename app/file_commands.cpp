@@ -312,7 +312,7 @@ void FileCommands::FileOpen()
         return;
     }
     m_openRequest = false;
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusDecompressing));
+    m_frame.setStatusText(0, uiText(kStatusDecompressing));
     OpenResult result;
     {
         WaitCursor wait;
@@ -332,7 +332,7 @@ void FileCommands::FileOpen()
     }
     m_frame.session().fileName = path;
     attachPictureLibrary();
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
+    m_frame.setStatusText(0, uiText(kStatusOpened));
     showConfigurationWarning();
     m_frame.ToolbarInitialize();
     m_saveAsPending = false;
@@ -418,7 +418,7 @@ bool FileCommands::FileSave()
     if (m_frame.session().fileName == kUntitled && !chooseSaveTarget()) {
         return false;
     }
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressing));
+    m_frame.setStatusText(0, uiText(kStatusCompressing));
     SaveOptions options;
     options.backup = m_frame.config().backupOnSave;
     FileOutcome outcome;
@@ -439,7 +439,7 @@ bool FileCommands::FileSave()
         return false;
     }
     m_frame.project().setModified(false);
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressed));
+    m_frame.setStatusText(0, uiText(kStatusCompressed));
     return true;
 }
 
