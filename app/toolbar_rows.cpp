@@ -27,10 +27,6 @@ QList<QToolBar *> addToolBarGroups(QMainWindow &window, const ToolBarSpec &spec,
         b->setIconSize(iconSize);
         b->setProperty(kGroupProperty, QString::fromLatin1(spec.name));
         b->setProperty(kRowStartProperty, bars.isEmpty() && spec.breakBefore);
-        if (!bars.isEmpty()) {
-            QObject::connect(bars.front(), &QWidget::windowTitleChanged, b,
-                             &QWidget::setWindowTitle);
-        }
         bars << b;
         return b;
     };

@@ -18,7 +18,7 @@ namespace atelion {
 struct ToolBarSpec;
 
 // The bars of `spec`: the first named as the spec, the others "<name>_2", "<name>_3", ...; all
-// take the first one's title.
+// with the spec's title (the language files name each).
 QList<QToolBar *> addToolBarGroups(QMainWindow &window, const ToolBarSpec &spec,
                                    const QSize &iconSize,
                                    const std::function<QAction *(const char *)> &action);
