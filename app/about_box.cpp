@@ -11,8 +11,6 @@ namespace atelion {
 namespace {
 
 constexpr const char *kVersion = "3.81";
-constexpr const char *kWebAddress = "https://atelion.example.org";
-constexpr const char *kMailAddress = "support@atelion.example.org";
 
 } // namespace
 
@@ -28,12 +26,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     product->setFont(big);
     auto *version = new QLabel(QStringLiteral("版本 %1").arg(QString::fromLatin1(kVersion)), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
-    auto *contact =
-        new QLabel(QStringLiteral("%1<br>%2")
-                       .arg(QString::fromLatin1(kWebAddress), QString::fromLatin1(kMailAddress)),
-                   this);
-    contact->setObjectName(QStringLiteral("ContactLabel"));
-    contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // No web or mail address: the project publishes none, and a made-up one misleads.
     m_models = new QListWidget(this);
     m_models->setObjectName(QStringLiteral("ModelList"));
     m_models->addItems(parameter_lists::models());
@@ -45,7 +38,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(product);
     layout->addWidget(version);
-    layout->addWidget(contact);
     layout->addWidget(m_models);
     layout->addWidget(ok, 0, Qt::AlignRight);
 }

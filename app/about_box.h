@@ -4,7 +4,7 @@
 
 class QListWidget;
 
-// The about box: program name, version and where to reach the maker. It also carries the
+// The about box: program name and version. It also carries the
 // hidden list of panel model names.
 namespace atelion {
 

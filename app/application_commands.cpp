@@ -6,6 +6,7 @@
 #include "app/language_applier.h"
 #include "app/main_window.h"
 #include "app/page_commands.h"
+#include "app/page_printout.h"
 #include "app/parameter_commands.h"
 #include "app/view_commands.h"
 #include "comm/ui/download_form.h"
@@ -15,9 +16,10 @@
 #include "compiler/initial_page.h"
 #include "editor/structure_page.h"
 #include "model/project_file.h"
-#include "platform/data_dir.h"
+#include "organs/device_help.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
+#include "ui/help_window.h"
 #include "ui/message_box.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_text.h"
@@ -32,6 +34,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -47,7 +50,6 @@ constexpr const char *kImageFileName = "QV.bin";
 constexpr const char *kSimulatorName = "atelion-sim";
 constexpr const char *kUpdaterName = "NXUpdate.exe";
 constexpr const char *kPackageImageName = "Dat.bin";
-constexpr const char *kHelpIndex = "help/index.htm";
 // Appended to the status text after a compile for simulation or an update package.
 constexpr const char *kCompiledMark = "\u3000\u221A";
 
@@ -59,6 +61,13 @@ std::filesystem::path toPath(const QString &s)
 QString fromPath(const std::filesystem::path &p)
 {
     return QString::fromStdString(p.string());
+}
+
+// One mark however often the user compiles: the status text is not a log.
+QString withCompiledMark(const QString &status)
+{
+    const QString mark = QString::fromUtf8(kCompiledMark);
+    return status.endsWith(mark) ? status : status + mark;
 }
 
 } // namespace
@@ -135,6 +144,9 @@ void ApplicationCommands::retranslate()
     if (m_check) {
         m_check->retranslate();
     }
+    if (THelpWindow *help = existingHelpWindow()) {
+        help->retranslate();
+    }
 }
 
 // Key and LED registers above the protocol's range are lowered in one settings scope; the
@@ -193,8 +205,7 @@ std::optional<std::vector<std::uint8_t>> ApplicationCommands::compileImage()
         showMessage(&m_frame, uiText(warning));
     }
     if (!result.ok) {
-        showMessage(&m_frame,
-                    uiText(result.message.empty() ? compilerFailedMessage() : result.message));
+        reportCompileFailure(result);
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(image.begin(), image.end());
@@ -208,6 +219,24 @@ std::optional<std::vector<std::uint8_t>> ApplicationCommands::compileImage()
         return std::nullopt;
     }
     return bytes;
+}
+
+// The compiler's own reason first (the size limit under its own title), then the command's
+// "compile failed", so that the user knows nothing was sent or packed.
+void ApplicationCommands::reportCompileFailure(const BuildResult &result)
+{
+    const Message failed = compilerFailedMessage();
+    if (result.overSizeLimit) {
+        showMessage(&m_frame, uiText(result.message), MessageIcon::Warning, MessageButtons::Ok,
+                    QString::fromLatin1(kBuildTitle));
+    } else if (!result.message.empty() && result.message.zh != failed.zh) {
+        showMessage(&m_frame, uiText(result.message));
+    }
+    QString text = uiText(failed);
+    if (!result.detail.empty()) {
+        text += QLatin1Char('\n') + QString::fromStdString(result.detail);
+    }
+    showMessage(&m_frame, text);
 }
 
 void ApplicationCommands::writeBackCompilerChanges(const PageStore &compiled)
@@ -257,7 +286,7 @@ void ApplicationCommands::startSimulator(bool online)
     if (!image) {
         return;
     }
-    m_frame.setStatusText(0, m_frame.statusText(0) + QString::fromUtf8(kCompiledMark));
+    m_frame.setStatusText(0, withCompiledMark(m_frame.statusText(0)));
     const QString simulator = besideProgram(QString::fromLatin1(kSimulatorName));
     if (!simulator.isEmpty()) {
         QStringList arguments{fromPath(TempDir() / kImageFileName)};
@@ -275,22 +304,42 @@ void ApplicationCommands::UpdatePackage()
     if (!image) {
         return;
     }
-    m_frame.setStatusText(0, m_frame.statusText(0) + QString::fromUtf8(kCompiledMark));
+    m_frame.setStatusText(0, withCompiledMark(m_frame.statusText(0)));
+    const QString updater = besideProgram(QString::fromLatin1(kUpdaterName));
+    if (updater.isEmpty()) {
+        // A package without its updater cannot be installed by the customer: say so rather
+        // than hand out a folder that looks complete.
+        showMessage(&m_frame, uiText("本程序不含更新程序 NXUpdate.exe，无法生成客户更新包。\n"
+                                     "编译好的下载文件: ",
+                                     "This build does not include the updater program "
+                                     "NXUpdate.exe, so no customer update package can be made.\n"
+                                     "The compiled download image: ") +
+                                  fromPath(TempDir() / kImageFileName));
+        return;
+    }
     FileDialogRequest request;
     request.save = true;
     request.title = uiText("保存项目文件", "Save project file");
     request.filter = QStringLiteral("Dat文件 (*.Dat);;All Files (*.*)");
     request.proposed = m_frame.projectFileName().chopped(4);
     const QString folder = chooseFile(&m_frame, request);
-    if (folder.isEmpty() || !writeUpdatePackage(folder, *image)) {
+    if (folder.isEmpty() || !writeUpdatePackage(folder, updater, *image)) {
         return;
     }
-    m_desktop.openUrl(QUrl::fromLocalFile(folder));
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(folder))) {
+        // The package is written; only the file manager is missing.
+        showMessage(&m_frame,
+                    uiText("更新包已生成，但无法打开文件夹: 没有可用的文件管理器。\n文件夹: ",
+                           "The update package was written, but its folder could not be shown: "
+                           "no file manager is available.\nFolder: ") +
+                        folder,
+                    MessageIcon::Information);
+    }
 }
 
 // A package that could not be written whole is reported and not shown: a folder holding a
 // stale "Dat.bin" would be handed to a customer.
-bool ApplicationCommands::writeUpdatePackage(const QString &folder,
+bool ApplicationCommands::writeUpdatePackage(const QString &folder, const QString &updater,
                                              const std::vector<std::uint8_t> &image)
 {
     const auto refuse = [this](const QString &what, const QString &detail) {
@@ -303,14 +352,11 @@ bool ApplicationCommands::writeUpdatePackage(const QString &folder,
         return refuse(folder, QString());
     }
     const QDir dir(folder);
-    const QString updater = besideProgram(QString::fromLatin1(kUpdaterName));
-    if (!updater.isEmpty()) {
-        const QString target = dir.filePath(QString::fromLatin1(kUpdaterName));
-        QFile::remove(target);
-        QFile source(updater);
-        if (!source.copy(target)) {
-            return refuse(target, source.errorString());
-        }
+    const QString target = dir.filePath(QString::fromLatin1(kUpdaterName));
+    QFile::remove(target);
+    QFile source(updater);
+    if (!source.copy(target)) {
+        return refuse(target, source.errorString());
     }
     const QString data = dir.filePath(QString::fromLatin1(kPackageImageName));
     try {
@@ -346,12 +392,16 @@ void ApplicationCommands::FirmwareUpgrade()
     runDialog(*form);
 }
 
+// In the program's own window: a desktop without a browser showed nothing at all.
 void ApplicationCommands::HelpTopics()
 {
-    const QString index = fromPath(dataDir() / kHelpIndex);
-    if (QFileInfo::exists(index)) {
-        m_desktop.openUrl(QUrl::fromLocalFile(index));
+    const std::filesystem::path index = helpContents();
+    if (!QFileInfo::exists(fromPath(index))) {
+        showMessage(&m_frame, uiText("找不到帮助文件: ", "The help pages were not found: ") +
+                                  fromPath(index));
+        return;
     }
+    helpWindow(&m_frame).showPage(index, index);
 }
 
 QImage ApplicationCommands::editorImage()
@@ -372,14 +422,17 @@ QPrinter &ApplicationCommands::printer()
     return *m_printer;
 }
 
-// Without an installed printer the print dialogs have nothing to offer: say so instead.
-bool ApplicationCommands::printerAvailable()
+// Without an installed printer the page goes to a PDF file beside the project (an untitled
+// one: in the home folder), which the print dialog offers as "print to file" anyway.
+void ApplicationCommands::preparePrinter()
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
-        return true;
+        return;
     }
-    showMessage(&m_frame, uiText("没有安装打印机 ！", "No printer is installed!"));
-    return false;
+    const QFileInfo project(m_frame.projectFileName());
+    const QDir folder(project.isAbsolute() ? project.absolutePath() : QDir::homePath());
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(folder.filePath(project.completeBaseName() + QStringLiteral(".pdf")));
 }
 
 bool ApplicationCommands::printImage(QPrinter &printer, const QImage &image)
@@ -397,25 +450,45 @@ bool ApplicationCommands::printImage(QPrinter &printer, const QImage &image)
     return painter.end();
 }
 
+QImage ApplicationCommands::printout()
+{
+    TStructureP *editor = m_frame.activeEditor();
+    if (!editor) {
+        return QImage();
+    }
+    const PageRenderOptions options =
+        printoutOptions(m_frame.store(), std::nullopt, m_frame.state().bitDisplayOn);
+    try {
+        return renderPage(m_frame.store(), editor->pageNumber(), options, m_frame.state().pictures);
+    } catch (const PageRenderError &e) {
+        showMessage(&m_frame, uiText(e.message));
+        return QImage();
+    }
+}
+
+// The preview first; its print button leads to the print dialog (printers and PDF).
 void ApplicationCommands::Print()
 {
-    if (!m_frame.activeEditor() || !printerAvailable()) {
+    const QImage image = printout();
+    if (image.isNull()) {
         return;
     }
-    QPrintDialog dialog(&printer(), &m_frame);
-    if (runDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    if (!printImage(printer(), editorImage())) {
+    preparePrinter();
+    QPrintPreviewDialog preview(&printer(), &m_frame);
+    bool printed = true;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&image, &printed](QPrinter *target) {
+                         printed = printImage(*target, image);
+                     });
+    runDialog(preview);
+    if (!printed) {
         showMessage(&m_frame, uiText("打印失败 ！", "Printing failed!"));
     }
 }
 
 void ApplicationCommands::PrinterSetup()
 {
-    if (!printerAvailable()) {
-        return;
-    }
+    preparePrinter();
     QPrintDialog dialog(&printer(), &m_frame);
     runDialog(dialog);
 }

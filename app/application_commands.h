@@ -71,17 +71,22 @@ public:
     // Prints `image` scaled to the page on `printer`; false with nothing printed when the
     // printer cannot start.
     static bool printImage(QPrinter &printer, const QImage &image);
+    // What Print puts on paper: the active page as `atelion --render` draws it; empty without
+    // an active editor.
+    QImage printout();
+    QPrinter &printer();
 
 private:
     std::optional<std::vector<std::uint8_t>> compileImage();
     void writeBackCompilerChanges(const class PageStore &compiled);
-    bool writeUpdatePackage(const QString &folder, const std::vector<std::uint8_t> &image);
+    void reportCompileFailure(const struct BuildResult &result);
+    bool writeUpdatePackage(const QString &folder, const QString &updater,
+                            const std::vector<std::uint8_t> &image);
     QString besideProgram(const QString &name) const;
     void startSimulator(bool online);
     // The image of the active editor's page, without selection; empty without an editor.
     QImage editorImage();
-    QPrinter &printer();
-    bool printerAvailable();
+    void preparePrinter();
 
     TMainFrm &m_frame;
     TCompileCheckFrm *m_check = nullptr;

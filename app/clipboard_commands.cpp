@@ -225,6 +225,7 @@ void ClipboardCommands::paste()
     const std::vector<int> sources =
         group ? m_clipboard.tag().members : std::vector<int>{m_clipboard.kind()};
     std::vector<int> pasted;
+    int droppedStates = 0;
     m_pasteFailed = false;
     {
         const WaitCursor wait;
@@ -233,10 +234,12 @@ void ClipboardCommands::paste()
             if (m_clipboard.organType(a) == 0) {
                 continue; // nothing to paste there
             }
+            int dropped = 0;
             const std::optional<int> s =
-                Paste1PcsOrgan(edit.store(), page, m_clipboard, a, editor->pageSize());
+                Paste1PcsOrgan(edit.store(), page, m_clipboard, a, editor->pageSize(), &dropped);
             if (s) {
                 pasted.push_back(*s);
+                droppedStates += dropped;
             } else {
                 m_pasteFailed = true;
             }
@@ -250,6 +253,13 @@ void ClipboardCommands::paste()
         showMessage(&m_frame, uiText(noFreeSlotMessage()));
     }
     selectPasted(editor, pasted);
+    if (droppedStates > 0) {
+        // After the selection's read-out, which would replace it.
+        m_frame.setStatusText(0, uiText(" 粘贴位置的状态较少: 舍弃了 %1 个状态 (撤消可恢复)",
+                                        " The slot pasted into holds fewer states: %1 states "
+                                        "were dropped (Undo brings them back)")
+                                     .arg(droppedStates));
+    }
 }
 
 void ClipboardCommands::selectPasted(TStructureP *editor, const std::vector<int> &organs)

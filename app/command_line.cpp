@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
+#include "app/page_printout.h"
 #include "editor/page_render.h"
 #include "macro/macro_table.h"
 #include "model/project_file.h"
-#include "model/settings_record.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
 
@@ -195,14 +195,7 @@ void render(const RenderRequest &r)
         throw Refused("cannot open " + r.project.string() + ": " + opened.outcome.detail);
     }
     const std::optional<PictureLibrary> pictures = openPictures(r.project);
-    PageRenderOptions options;
-    const Language language = r.language.value_or(
-        get(store, settings::PanelLanguage) == 1 ? Language::English : Language::Chinese);
-    options.display.language = language;
-    options.display.interfaceLanguage = language;
-    options.display.bitOn = r.on;
-    // Dots of the grid depend on each user's preferences: a page drawn for others leaves them out.
-    options.grid.shown = false;
+    const PageRenderOptions options = printoutOptions(store, r.language, r.on);
     try {
         const QByteArray png =
             pngOf(renderPage(store, r.page, options, pictures ? &*pictures : nullptr));

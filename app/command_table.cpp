@@ -122,12 +122,19 @@ std::vector<const char *> toolNames(std::span<const OrganToolItem> tools)
     return names;
 }
 
+// Groups of at most this many organ tools, so that each group's bar fits the window with its
+// captions beside the icons (the toolbars wrap by whole bars).
+constexpr std::size_t kOrganToolGroup = 6;
+
 std::vector<const char *> organToolBarItems()
 {
     std::vector<const char *> items = toolNames(kDrawTools);
-    items.push_back(kSeparator);
-    for (const char *name : toolNames(kOrganTools)) {
-        items.push_back(name);
+    const std::vector<const char *> organs = toolNames(kOrganTools);
+    for (std::size_t i = 0; i < organs.size(); ++i) {
+        if (i % kOrganToolGroup == 0) {
+            items.push_back(kSeparator);
+        }
+        items.push_back(organs[i]);
     }
     return items;
 }
@@ -215,8 +222,9 @@ const std::vector<ToolBarSpec> &toolBarTable()
          "编辑工具",
          false,
          {"AlignLeftButton", "AlignHCenterButton", "AlignRightButton", "AlignTopButton",
-          "AlignVCenterButton", "AlignBottomButton", "SameWidthButton", "SameHeightButton",
-          "SameSizeButton", "LockItem", "UnlockItem", "SendToBackButton", "MultiCopyItem"}},
+          "AlignVCenterButton", "AlignBottomButton", kSeparator, "SameWidthButton",
+          "SameHeightButton", "SameSizeButton", kSeparator, "LockItem", "UnlockItem",
+          "SendToBackButton", "MultiCopyItem"}},
     };
     return bars;
 }

@@ -316,7 +316,7 @@ void FileCommands::FileOpen()
         return;
     }
     m_openRequest = false;
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusDecompressing));
+    m_frame.setStatusText(0, uiText(kStatusDecompressing));
     OpenResult result;
     {
         WaitCursor wait;
@@ -337,7 +337,7 @@ void FileCommands::FileOpen()
     m_frame.session().fileName = path;
     attachPictureLibrary();
     followProjectFile();
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusOpened));
+    m_frame.setStatusText(0, uiText(kStatusOpened));
     showConfigurationWarning();
     m_frame.ToolbarInitialize();
     m_saveAsPending = false;
@@ -433,7 +433,7 @@ bool FileCommands::FileSave()
     if (named && !chooseSaveTarget()) {
         return false;
     }
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressing));
+    m_frame.setStatusText(0, uiText(kStatusCompressing));
     SaveOptions options;
     options.backup = m_frame.config().backupOnSave;
     FileOutcome outcome;
@@ -464,7 +464,7 @@ bool FileCommands::FileSave()
     }
     m_diskStamp = fileStamp(toPath(m_frame.session().fileName));
     m_frame.project().setModified(false);
-    m_frame.setStatusText(0, QString::fromLatin1(kStatusCompressed));
+    m_frame.setStatusText(0, uiText(kStatusCompressed));
     return true;
 }
 

@@ -60,6 +60,11 @@ void ImageSizeMeter::projectReloaded()
     m_idle->start();
 }
 
+void ImageSizeMeter::libraryChanged()
+{
+    m_idle->start();
+}
+
 void ImageSizeMeter::recompute()
 {
     m_idle->stop();

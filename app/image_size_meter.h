@@ -34,6 +34,8 @@ public:
 
     // Measures now (what the idle timer does).
     void recompute();
+    // The picture library changed: measured again once the editing pauses.
+    void libraryChanged();
     void retranslate();
     QTimer *idleTimer() const { return m_idle; }
     bool warning() const { return m_warning; }

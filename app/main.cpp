@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "ui/application_setup.h"
 #include "ui/icons.h"
+#include "ui/window_fitting.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     atelion::setupHighDpi();
     QApplication app(argc, argv);
     atelion::setupApplication(app);
+    atelion::fitWindowsToScreen(app);
     atelion::TMainFrm window;
     window.show();
     window.startUp(QApplication::arguments().mid(1));

@@ -13,13 +13,16 @@
 #include "app/parameter_commands.h"
 #include "app/project_tool_commands.h"
 #include "app/tool_window_commands.h"
+#include "app/toolbar_rows.h"
 #include "app/view_commands.h"
 #include "editor/editor_scroll_area.h"
 #include "editor/structure_page.h"
 #include "model/project_file.h"
+#include "organs/organ_catalogue.h"
 #include "organs/picture_library.h"
 #include "organs/ui/organ_dialogs.h"
 #include "platform/temp_dir.h"
+#include "ui/elided_label.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
 #include "ui/ui_text.h"
@@ -44,11 +47,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace atelion {
 namespace {
 
 constexpr QSize kToolIconSize(20, 20);
 constexpr QSize kInitialWindowSize(1100, 720);
+constexpr int kLinkPanel = 2;
+constexpr int kLinkPanelMinimumWidth = 120;
 constexpr QRgb kDrawToolTile = 0x455a64;
 constexpr QRgb kOrganToolTile = 0x00695c;
 
@@ -229,20 +236,15 @@ void TMainFrm::buildCommands()
         }
     }
     for (const ToolBarSpec &t : toolBarTable()) {
-        if (t.breakBefore) {
-            addToolBarBreak();
-        }
-        QToolBar *b = addToolBar(QString::fromUtf8(t.title));
-        b->setObjectName(QString::fromLatin1(t.name));
-        b->setIconSize(kToolIconSize);
-        for (const char *item : t.items) {
-            if (item == kSeparator) {
-                b->addSeparator();
-            } else {
-                b->addAction(action(item));
-            }
-        }
+        addToolBarGroups(*this, t, kToolIconSize, [this](const char *item) { return action(item); });
     }
+    wrapToolBars(*this);
+}
+
+void TMainFrm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    wrapToolBars(*this);
 }
 
 void TMainFrm::buildPageTree()
@@ -278,21 +280,46 @@ void TMainFrm::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        m_panels[i] = new QLabel(bar);
+        // The link summary (a protocol name can be long) gives way first, elided in the
+        // middle; model, pointer and clock always show their whole text.
+        m_panels[i] = i == kLinkPanel ? new ElidedLabel(kLinkPanelMinimumWidth, bar)
+                                      : new QLabel(bar);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         if (i == 0) {
-            // The message panel takes what is left and gives way to the others.
+            // The message panel takes what is left, but keeps room for the selected organ's
+            // read-out (reserveReadOutRoom).
             m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             bar->addWidget(m_panels[i], 1);
         } else {
-            // Model, link, pointer and clock always show their whole text.
-            m_panels[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            if (i != kLinkPanel) {
+                m_panels[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            }
             bar->addPermanentWidget(m_panels[i]);
         }
     }
     m_panels[3]->setText(QStringLiteral(" X: 0  Y: 0"));
+    reserveReadOutRoom();
+}
+
+// The widest read-out of a selected organ in the interface language: the longest organ name
+// at the largest position and size a page has.
+void TMainFrm::reserveReadOutRoom()
+{
+    const QFontMetrics metrics = m_panels[0]->fontMetrics();
+    int widest = 0;
+    for (const auto *tools : {&kDrawTools, &kOrganTools}) {
+        for (const OrganToolItem &tool : *tools) {
+            const std::string_view name = organTypeName(tool.code, uiLanguage());
+            const QString readOut = QStringLiteral(" %1 at[1279,1023] W:1280  H:1024")
+                                        .arg(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            widest = std::max(widest, metrics.horizontalAdvance(readOut));
+        }
+    }
+    const QMargins margins = m_panels[0]->contentsMargins();
+    m_panels[0]->setMinimumWidth(widest + margins.left() + margins.right() +
+                                 2 * m_panels[0]->frameWidth());
 }
 
 bool TMainFrm::saveEnabled() const
@@ -314,6 +341,7 @@ void TMainFrm::setStatusText(int panel, const QString &text)
 
 void TMainFrm::clearStatusReady()
 {
+    reserveReadOutRoom(); // called at every change of the interface language
     setStatusText(0, uiText(" 就绪", " Ready"));
 }
 
@@ -352,8 +380,9 @@ void TMainFrm::setProjectCommandsVisible(bool open)
                              "FilePrintSetupItem", "FileExportItem"}) {
         action(name)->setEnabled(open);
     }
+    const QList<QToolBar *> editBars = toolBarGroup(*this, "EditToolBar");
     for (QToolBar *bar : toolBars()) {
-        if (bar->objectName() == QLatin1String("EditToolBar")) {
+        if (editBars.contains(bar)) {
             bar->setEnabled(open);
             continue;
         }

@@ -119,12 +119,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildCommands();
     void buildPageTree();
     void buildStatusBar();
+    void reserveReadOutRoom();
     void setProjectCommandsVisible(bool open);
     void runCommand(QAction *action);
 

@@ -3,6 +3,7 @@
 #include "app/external_programs.h"
 #include "app/file_commands.h"
 #include "app/language_applier.h"
+#include "app/image_size_meter.h"
 #include "app/main_window.h"
 #include "app/parameter_commands.h"
 #include "app/view_commands.h"
@@ -86,7 +87,9 @@ TMetaFileFrm *ToolWindowCommands::pictureWindow()
 {
     if (!m_pictures) {
         m_pictures = new TMetaFileFrm(m_frame.pictures(), &m_frame);
-        m_pictures->startPaint = [] { startPaintProgram(); };
+        m_pictures->startPaint = [this] { startPaintProgram(m_pictures); };
+        QObject::connect(m_pictures, &TMetaFileFrm::libraryChanged, m_frame.sizeMeter(),
+                         &ImageSizeMeter::libraryChanged);
         // While a worker stores a picture the page editors leave the library alone.
         QObject::connect(m_pictures, &TMetaFileFrm::libraryInUse, &m_frame, [this](bool inUse) {
             PictureLibrary &library = m_frame.pictures();

@@ -6,6 +6,7 @@
 #include "app/language_applier.h"
 #include "app/image_size_meter.h"
 #include "app/main_window.h"
+#include "app/toolbar_rows.h"
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
 #include "editor/structure_page.h"
@@ -41,8 +42,8 @@ ViewCommands::ViewCommands(TMainFrm &frame) : m_frame(frame)
     f.bind("TileHorzItem", [this] { tileEditors(Qt::Horizontal); });
     f.bind("TileVertItem", [this] { tileEditors(Qt::Vertical); });
     f.bind("CloseAllItem", [this] { m_frame.mdiArea()->closeAllSubWindows(); });
-    f.bind("PaintButton", [] { startPaintProgram(); });
-    f.bind("CalculatorButton", [] { startCalculator(); });
+    f.bind("PaintButton", [this] { startPaintProgram(&m_frame); });
+    f.bind("CalculatorButton", [this] { startCalculator(&m_frame); });
     // The check marks are handled by toggled; the trigger itself has nothing more to do.
     for (const char *item : {"StandardBarItem", "OrganBarItem", "EditBarItem", "StatusBarItem"}) {
         f.bind(item, [] {});
@@ -58,12 +59,15 @@ void ViewCommands::bindBarToggle(const char *item, const std::initializer_list<c
 {
     std::vector<QWidget *> targets;
     for (const char *name : bars) {
-        targets.push_back(m_frame.findChild<QToolBar *>(QString::fromLatin1(name)));
+        for (QToolBar *b : toolBarGroup(m_frame, name)) {
+            targets.push_back(b);
+        }
     }
-    QObject::connect(m_frame.action(item), &QAction::toggled, &m_frame, [targets](bool shown) {
+    QObject::connect(m_frame.action(item), &QAction::toggled, &m_frame, [this, targets](bool shown) {
         for (QWidget *w : targets) {
             w->setVisible(shown);
         }
+        wrapToolBars(m_frame);
     });
 }
 
@@ -83,6 +87,7 @@ void ViewCommands::setToolButtonStyle(Qt::ToolButtonStyle style)
     for (QToolBar *b : m_frame.toolBars()) {
         b->setToolButtonStyle(style);
     }
+    wrapToolBars(m_frame);
 }
 
 void ViewCommands::setGridShown(bool shown)
@@ -91,8 +96,7 @@ void ViewCommands::setGridShown(bool shown)
     m_frame.state().grid.shown = shown;
     QAction *grid = m_frame.action("N2");
     grid->setChecked(shown);
-    grid->setIcon(
-        glyphIcon(shown ? QStringLiteral("⋮") : QStringLiteral("·"), QColor(0x2e, 0x7d, 0x32)));
+    grid->setIcon(bundledIcon(shown ? QStringLiteral("grid-shown") : QStringLiteral("grid-hidden")));
     if (TStructureP *editor = m_frame.activeEditor()) {
         editor->StructureGridding();
     }
@@ -187,6 +191,7 @@ void ViewCommands::retranslateComposedTexts()
     m_frame.params().retranslateStatus();
     m_frame.sizeMeter()->retranslate();
     m_frame.apps().retranslate();
+    wrapToolBars(m_frame); // the captions' widths changed
     if (m_frame.projectOpen()) {
         m_frame.pages().PageCountRefresh();
     }

@@ -8,11 +8,8 @@ namespace atelion::labels {
 // Download
 inline const Message kReady{"就绪", "Ready"};
 inline const Message kOpenFailed{"打开串口失败!", "Failed to open the serial port!"};
-inline const Message kOpenFailedBox{
-    "当前串口号已经被占用，或其它错误 ！\r请选择其它串口，或检查串口设置是否正确。",
-    "The serial port is in use, or another error occurred!\nChoose another port, or check the "
-    "port settings."};
-inline const char *const kOpenFailedBoxTitle = "Quorvel";
+// The box itself names the port (port_open_failure.h); its title is the program's.
+inline const char *const kOpenFailedBoxTitle = "Vexmor";
 inline const Message kSearching{"搜索设备", "Searching for the panel"};
 inline const Message kSearchFailed{"搜索失败！", "Search failed!"};
 inline const Message kSyncStart{"同步开始！", "Synchronising!"};

@@ -2,6 +2,7 @@
 
 #include "comm/comm_labels.h"
 #include "comm/modbus_frame.h"
+#include "comm/port_open_failure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ SessionResult DownloadSession::run(std::span<const std::uint8_t> image)
     }
     if (!OpenComPort(0)) {
         setLabel(labels::kOpenFailed);
-        return {SessionOutcome::Failed, m_label, labels::kOpenFailedBox,
+        return {SessionOutcome::Failed, m_label, portOpenFailureText(m_port),
                 labels::kOpenFailedBoxTitle};
     }
     if (!search()) {

@@ -2,6 +2,7 @@
 
 #include "comm/comm_constants.h"
 #include "comm/comm_labels.h"
+#include "comm/port_open_failure.h"
 
 #include <algorithm>
 #include <array>
@@ -22,15 +23,6 @@ constexpr std::array<std::uint8_t, 2> kReadFourBytes = {0x03, 0xFC};
 constexpr std::array<std::uint8_t, 2> kErase = {0x43, 0xBC};
 constexpr std::array<std::uint8_t, 2> kWriteMemory = {0x31, 0xCE};
 constexpr std::uint8_t kGetCommandCount = 11;
-
-Message boxText(const std::string &port)
-{
-    return {"当前串口号 " + port + " 已经被占用，或其它错误 ！" + "\r" +
-                "请选择其它串口，或检查串口设置是否正确。",
-            "The serial port " + port +
-                " is in use, or another error occurred!\nChoose another "
-                "port, or check the port settings."};
-}
 
 } // namespace
 
@@ -131,7 +123,7 @@ SessionResult FirmwareSession::attempt(bool &timedOut)
     m_port.SetLine(br115200, db8BITS, ptEVEN, sb1BITS);
     m_port.RxCount = 0;
     if (!m_port.Open()) {
-        return {SessionOutcome::Failed, m_label, boxText(m_port.PortName()),
+        return {SessionOutcome::Failed, m_label, portOpenFailureText(m_port),
                 labels::kPortErrorBoxTitle};
     }
     // Reset into the bootloader: both lines up, then DTR down.

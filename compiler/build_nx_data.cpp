@@ -100,6 +100,7 @@ BuildResult compileDeviceImage(PageStore &store, const std::filesystem::path &pr
         result.size = build.bytes.size();
         if (build.bytes.size() > kMaxImageSize) {
             result.message = sizeLimitMessage();
+            result.overSizeLimit = true;
             return result;
         }
         image = std::move(build.bytes);

@@ -37,7 +37,11 @@ struct BuildResult
     std::string detail; // the technical cause, when there is one
     std::vector<Message> warnings;
     std::size_t size = 0; // image length
+    bool overSizeLimit = false; // `message` is then sizeLimitMessage(), shown under kBuildTitle
 };
+
+// The title of the size-limit box: it comes from the compiler, not from a window.
+inline constexpr const char *kBuildTitle = "Build";
 
 Message sizeLimitMessage();
 Message compilerFailedMessage();

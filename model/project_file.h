@@ -21,12 +21,14 @@ inline constexpr const char *kPictureExtension = ".PIC";
 inline constexpr const char *kMacroExtension = ".M";
 inline constexpr const char *kFirstPageName = "Window1";
 
-// Status bar texts of the file commands.
-inline constexpr const char *kStatusCompressing = " Start the compressed file, please wait......";
-inline constexpr const char *kStatusCompressed = " The compressed file success";
-inline constexpr const char *kStatusDecompressing = " To Decompress the file, please wait......";
-inline constexpr const char *kStatusDecompressed = " File decompression success";
-inline constexpr const char *kStatusOpened = " Open the file Success";
+// Status bar texts of the file commands, in both interface languages.
+inline const Message kStatusCompressing{" 正在压缩文件，请稍候......",
+                                        " Start the compressed file, please wait......"};
+inline const Message kStatusCompressed{" 文件压缩成功", " The compressed file success"};
+inline const Message kStatusDecompressing{" 正在解压文件，请稍候......",
+                                          " To Decompress the file, please wait......"};
+inline const Message kStatusDecompressed{" 文件解压成功", " File decompression success"};
+inline const Message kStatusOpened{" 文件打开成功", " Open the file Success"};
 
 Message memoryMessage();
 Message wrongVersionMessage();

@@ -7,6 +7,11 @@
 
 namespace atelion {
 
+std::filesystem::path helpContents()
+{
+    return dataDir() / "help" / "index.htm";
+}
+
 std::filesystem::path deviceHelpFile(const PageStore &store, int link)
 {
     const int protocol = get(store, link == 2 ? settings::Link2Protocol : settings::Link1Protocol);

@@ -235,8 +235,11 @@ bool PageClipboard::take(ClipboardTag tag, std::vector<std::uint8_t> record)
 }
 
 std::optional<int> Paste1PcsOrgan(PageStore &store, int page, PageClipboard &clipboard, int a,
-                                  Size display)
+                                  Size display, int *droppedStates)
 {
+    if (droppedStates) {
+        *droppedStates = 0;
+    }
     const int type = clipboard.organType(a);
     if (type == 0) {
         return std::nullopt;
@@ -266,8 +269,12 @@ std::optional<int> Paste1PcsOrgan(PageStore &store, int page, PageClipboard &cli
     }
     if (keepsStateCount(type)) {
         const int capacity = poolListSize(s);
-        if (store.get(page, col::OrganOperand, s) > capacity) {
+        const int states = store.get(page, col::OrganOperand, s);
+        if (states > capacity) {
             store.set(page, col::OrganOperand, s, static_cast<std::uint8_t>(capacity));
+            if (droppedStates) {
+                *droppedStates = states - capacity;
+            }
         }
     }
     return s;

@@ -69,7 +69,7 @@ public:
 
 private:
     friend std::optional<int> Paste1PcsOrgan(PageStore &store, int page, PageClipboard &clipboard,
-                                             int a, Size display);
+                                             int a, Size display, int *droppedStates);
     ClipboardTag m_tag;
     std::vector<std::uint8_t> m_record;
 };
@@ -82,9 +82,10 @@ Message noFreeSlotMessage();
 // is written then) or when the clipboard slot holds no organ. The clipboard's own copy moves by
 // (10, 6), kept within `display`, so that every further paste lands further on. Slots from 135
 // on bring their state texts when the target slot owns texts too (as many as both lists hold),
-// and a state count is cut to the lists of the target slot.
+// and a state count is cut to the lists of the target slot; `droppedStates`, when given,
+// receives how many states the cut dropped (0 when none).
 std::optional<int> Paste1PcsOrgan(PageStore &store, int page, PageClipboard &clipboard, int a,
-                                  Size display);
+                                  Size display, int *droppedStates = nullptr);
 
 enum class SendToBackResult {
     Moved,

@@ -11,6 +11,7 @@
 #include "sim/ui/sim_window.h"
 #include "ui/application_setup.h"
 #include "ui/ui_text.h"
+#include "ui/window_fitting.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -79,6 +80,7 @@ int window(int argc, char **argv, const SimOptions &options)
 {
     QApplication app(argc, argv);
     setupApplication(app);
+    fitWindowsToScreen(app);
     setUiLanguage(interfaceLanguage());
     SimSession session = openSessionFile(options.image);
     applyStartOptions(session, options);

@@ -51,6 +51,7 @@ void TDownloadForm::startDownload()
         m_startPending = true;
         return;
     }
+    m_cancelPressed = false;
     const int comPort = m_comPort;
     startSession([image = m_image, comPort](TQorCommDriver &port, SessionHooks &hooks) {
         port.SetComPort(static_cast<TComPortNumber>(comPort));
@@ -58,19 +59,20 @@ void TDownloadForm::startDownload()
     });
 }
 
-// The first press stops the download at its next check; a press while it is stopping, or
-// after it ended, closes the window.
+// The first press stops the download at its next check, and the window closes once the
+// session has stopped (the port is then closed); a press after it ended closes the window.
 void TDownloadForm::cancelPressed()
 {
     if (running() && !worker().stopRequested()) {
+        m_cancelPressed = true;
         worker().requestStop();
         return;
     }
     QDialog::reject();
 }
 
-// Only a finished download closes the window by itself; a cancelled or failed one keeps its
-// label on screen.
+// A finished download, or one the user cancelled, closes the window by itself; a failed one
+// keeps its label on screen.
 void TDownloadForm::sessionFinished(SessionOutcome outcome)
 {
     if (m_startPending) {
@@ -78,8 +80,13 @@ void TDownloadForm::sessionFinished(SessionOutcome outcome)
         QTimer::singleShot(0, this, &TDownloadForm::startDownload);
         return;
     }
-    if (outcome == SessionOutcome::Finished && isVisible()) {
+    if (!isVisible()) {
+        return;
+    }
+    if (outcome == SessionOutcome::Finished) {
         accept();
+    } else if (m_cancelPressed) {
+        QDialog::reject();
     }
 }
 

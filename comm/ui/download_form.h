@@ -8,8 +8,9 @@
 class QPushButton;
 
 // The download window: sends the image just compiled to the panel on the download port. The
-// download starts once the window is on screen and runs on a worker thread; a finished
-// download closes the window, any other end leaves its label on screen until the user closes it.
+// download starts once the window is on screen and runs on a worker thread; a finished or
+// cancelled download closes the window, a failed one leaves its label on screen until the user
+// closes it.
 namespace atelion {
 
 class TDownloadForm : public SessionWindow
@@ -37,6 +38,8 @@ private:
     int m_comPort = 0;
     // Shown again while the previous download was still stopping: start when it has.
     bool m_startPending = false;
+    // Cancel was pressed during this download: the window closes when it has stopped.
+    bool m_cancelPressed = false;
 };
 
 } // namespace atelion

@@ -4,6 +4,8 @@
 #include "comm/firmware_session.h"
 #include "comm/port_mapping.h"
 #include "comm/serial_port.h"
+#include "ui/message_box.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +22,20 @@ namespace atelion {
 namespace {
 
 constexpr int kPortCount = 8;
+// Once the erase has begun the panel holds no whole firmware until a flash completes.
+const Message kCancelFlashQuestion{
+    "固件正在写入。现在取消，面板将无法启动，直到再次写入固件。\r确定要取消吗？",
+    "The firmware is being written. If you cancel now, the panel will not start until a "
+    "firmware is flashed again.\nCancel anyway?"};
+const Message kRecoverFlash{
+    "固件没有写完: 面板中的固件不完整，面板无法启动。\r"
+    "恢复方法: 保持主板上的 JP 跳线短接（或重新短接），给面板重新上电，选择通信端口，"
+    "再按“开始更新”写一次固件；完成后取下 JP 跳线。",
+    "The firmware was not written completely: the panel holds a partial firmware and will not "
+    "start.\nTo recover: keep the JP jumper on the board shorted (or short it again), power the "
+    "panel up again, choose the port and press \"Start update\" to flash the firmware again; "
+    "remove the jumper when it is done."};
+
 constexpr const char *kNote = "1. 打开外壳，短接主板上的 JP 跳线；\n"
                               "2. 选择通信端口；\n"
                               "3. 按“开始更新”；\n"
@@ -81,6 +97,11 @@ TFirmwareFrm::TFirmwareFrm(QWidget *parent) : SessionWindow(parent)
 
     connect(m_start, &QPushButton::clicked, this, &TFirmwareFrm::startUpdate);
     connect(m_cancel, &QPushButton::clicked, this, &TFirmwareFrm::reject);
+    connect(&worker(), &SessionWorker::labelChanged, this, [this](const QString &zh) {
+        if (zh == QString::fromStdString(labels::kErasing.zh)) {
+            m_flashTouched = true;
+        }
+    });
     // The bootloader's version stays at hand as the progress bar's hint.
     connect(this, &SessionWindow::labelShown, this, [this](const QString &text) {
         if (text.startsWith(QLatin1String("Boot:"))) {
@@ -127,6 +148,17 @@ void TFirmwareFrm::setRunning(bool running)
     m_old->setEnabled(!running);
 }
 
+// Stopping once the erase has begun leaves the panel without a working firmware: ask first.
+void TFirmwareFrm::reject()
+{
+    if (running() && m_flashTouched && !worker().stopRequested() &&
+        showMessage(this, uiText(kCancelFlashQuestion), MessageIcon::Question,
+                    MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    SessionWindow::reject();
+}
+
 void TFirmwareFrm::startUpdate()
 {
     const FirmwareChoice choice = m_new->isChecked() ? FirmwareChoice::New : FirmwareChoice::Old;
@@ -135,13 +167,20 @@ void TFirmwareFrm::startUpdate()
             driver.SetComPort(static_cast<TComPortNumber>(port));
             return FirmwareSession(driver, hooks).run(firmwareImage(choice));
         })) {
+        m_flashTouched = false;
         setRunning(true);
     }
 }
 
-void TFirmwareFrm::sessionFinished(SessionOutcome /*outcome*/)
+// A flash that erased the panel and did not finish says how to bring the panel back, also
+// when the window was closed by the cancel.
+void TFirmwareFrm::sessionFinished(SessionOutcome outcome)
 {
     setRunning(false);
+    if (m_flashTouched && outcome != SessionOutcome::Finished) {
+        showMessage(this, uiText(kRecoverFlash));
+    }
+    m_flashTouched = false;
 }
 
 } // namespace atelion

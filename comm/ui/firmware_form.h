@@ -25,6 +25,8 @@ public:
 
     // "开始更新"
     void startUpdate();
+    // Cancel, Escape, the title bar: asks first once the flash has begun.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,6 +40,8 @@ private:
     QComboBox *m_port = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
+    // The erase has begun in this session: the panel has no whole firmware until it finishes.
+    bool m_flashTouched = false;
 };
 
 } // namespace atelion

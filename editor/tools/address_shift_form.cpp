@@ -68,7 +68,7 @@ TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &li
     m_link = named(new QComboBox(what), "LinkBox");
     m_link->addItems({QStringLiteral("Link 1"), QStringLiteral("Link 2")});
     m_kind = named(new QComboBox(what), "KindBox");
-    m_kind->addItems({QStringLiteral("Word 寄存器"), QStringLiteral("bit 寄存器")});
+    m_kind->addItems({wordKindName(), bitKindName()});
     m_device = named(new QComboBox(what), "DeviceBox");
     m_by = named(new QSpinBox(what), "StepsBox");
     m_by->setRange(-kMaxSteps, kMaxSteps);

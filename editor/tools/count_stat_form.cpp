@@ -6,10 +6,13 @@
 #include "ui/ui_text.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
 
 namespace atelion {
 
@@ -25,12 +28,9 @@ TCountStatFrm::TCountStatFrm(const PageStore &store, int page, const QImage &pic
     view->setObjectName(QStringLiteral("PagePicture"));
     view->setPixmap(QPixmap::fromImage(picture));
     view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *names = new QLabel(namesColumn(), this);
-    names->setObjectName(QStringLiteral("NamesColumn"));
-    auto *counts = new QLabel(countsColumn(), this);
-    counts->setObjectName(QStringLiteral("CountsColumn"));
-    counts->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    names->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("CountList"));
+    fillList();
 
     auto *save = new QPushButton(uiText("保存为 *.BMP(&S)", "&Save as *.BMP"), this);
     save->setObjectName(QStringLiteral("SaveButton"));
@@ -42,8 +42,7 @@ TCountStatFrm::TCountStatFrm(const PageStore &store, int page, const QImage &pic
     auto *layout = new QGridLayout(this);
     layout->addWidget(line, 0, 0, 1, 3);
     layout->addWidget(view, 1, 0);
-    layout->addWidget(names, 1, 1);
-    layout->addWidget(counts, 1, 2);
+    layout->addWidget(m_list, 1, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -58,24 +57,35 @@ QString TCountStatFrm::pageLine() const
     return TStructureP::captionOf(m_store, m_page);
 }
 
-QString TCountStatFrm::namesColumn() const
+// One list of two columns: a name and its count share a row whatever the font's line height,
+// and the list is tall enough to show the sum without scrolling.
+void TCountStatFrm::fillList()
 {
-    QStringList lines;
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({uiText("元件", "Organ"), uiText("数量", "Count")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    // A click on the list closes the window like a click anywhere else.
+    m_list->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto addRow = [this](const QString &name, const QString &count) {
+        auto *row = new QTreeWidgetItem(m_list, {name, count});
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    };
     for (const TypeCount &t : m_statistics.types) {
-        lines << QString::fromUtf8(organTypeName(t.code, uiLanguage()).data());
+        addRow(QString::fromUtf8(organTypeName(t.code, uiLanguage()).data()),
+               QString::number(t.count));
     }
-    lines << QString() << QStringLiteral("Sum:");
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString TCountStatFrm::countsColumn() const
-{
-    QStringList lines;
-    for (const TypeCount &t : m_statistics.types) {
-        lines << QString::number(t.count);
-    }
-    lines << QString() << QString::number(m_statistics.sum);
-    return lines.join(QLatin1Char('\n'));
+    addRow(QString(), QString());
+    addRow(QStringLiteral("Sum:"), QString::number(m_statistics.sum));
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    const int rows = m_list->topLevelItemCount();
+    const int frame = 2 * m_list->frameWidth();
+    m_list->setMinimumHeight(m_list->header()->sizeHint().height() +
+                             rows * m_list->sizeHintForRow(0) + frame);
+    m_list->setMinimumWidth(m_list->columnWidth(0) + m_list->columnWidth(1) + frame +
+                            m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TCountStatFrm::savePicture()

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
-class QLabel;
+class QTreeWidget;
 
 // 元件统计: the current page with the number of organs of each named type beside it.
 namespace atelion {
@@ -21,8 +21,8 @@ public:
 
     const OrganStatistics &statistics() const { return m_statistics; }
     QString pageLine() const;
-    QString namesColumn() const;
-    QString countsColumn() const;
+    // Two columns: each named type and its count, then an empty row and "Sum:" with the sum.
+    QTreeWidget *list() const { return m_list; }
     // "保存为 *.BMP(&S)": the window's picture.
     void savePicture();
 
@@ -30,9 +30,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void fillList();
+
     const PageStore &m_store;
     int m_page;
     OrganStatistics m_statistics;
+    QTreeWidget *m_list = nullptr;
 };
 
 } // namespace atelion

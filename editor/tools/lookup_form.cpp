@@ -61,7 +61,7 @@ TLookupFrm::TLookupFrm(const PageStore &store, const DeviceLists &lists, QWidget
     m_link->setObjectName(QStringLiteral("LinkBox"));
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("KindBox"));
-    m_kind->addItems({QStringLiteral("Word 寄存器"), QStringLiteral("bit 寄存器"),
+    m_kind->addItems({wordKindName(), bitKindName(),
                       uiText("其 它", "Other")});
     m_device = new QComboBox(this);
     m_device->setObjectName(QStringLiteral("DeviceBox"));

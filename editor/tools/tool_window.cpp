@@ -11,6 +11,16 @@
 
 namespace atelion {
 
+QString wordKindName()
+{
+    return uiText("Word 寄存器", "Word register");
+}
+
+QString bitKindName()
+{
+    return uiText("bit 寄存器", "Bit register");
+}
+
 void placeAboveCentre(QWidget &window)
 {
     QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

@@ -8,6 +8,10 @@ class QWidget;
 // What the project tool windows share: where they open and how they save a picture.
 namespace atelion {
 
+// The register kinds of the lookup and the address shift, in the interface language.
+QString wordKindName();
+QString bitKindName();
+
 // The tool dialogs open 100 pixels above the centre of the screen.
 inline constexpr int kToolLift = 100;
 

@@ -279,8 +279,11 @@ void TMetaFileFrm::showEvent(QShowEvent *event)
     }
 }
 
+// The list is refilled after every change of the library (add, replace, delete, convert,
+// accept, compact): what depends on the library's content learns of it here.
 void TMetaFileFrm::refillList(long long select)
 {
+    emit libraryChanged();
     const QSignalBlocker block(m_list);
     m_list->clear();
     QTreeWidgetItem *chosen = nullptr;

@@ -70,6 +70,8 @@ signals:
     // True while a worker adds or replaces a picture: until false, nothing else may use the
     // library (the page editors draw placeholders meanwhile).
     void libraryInUse(bool inUse);
+    // The library's pictures may have changed (the image size with them).
+    void libraryChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,10 +2,10 @@
 
 #include "organs/device_help.h"
 #include "ui/dialog_controls.h"
+#include "ui/help_window.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QPushButton>
-#include <QUrl>
 
 #include <system_error>
 
@@ -38,7 +38,8 @@ void SpecifyingPLCDevicesHelp(const PageStore &store, int link)
         opener()(page);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    QWidget *asking = QApplication::activeModalWidget();
+    helpWindow(asking ? asking : QApplication::activeWindow()).showPage(page, helpContents());
 }
 
 QPushButton *deviceHelpButton()

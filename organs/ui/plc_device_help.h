@@ -8,7 +8,7 @@
 class QPushButton;
 
 // SpecifyingPLCDevicesHelp: the "?" buttons of the organ dialogs open the device help page of
-// the link's PLC protocol with the desktop's browser. Without the page nothing happens.
+// the link's PLC protocol in the program's help window. Without the page nothing happens.
 namespace atelion {
 
 void SpecifyingPLCDevicesHelp(const PageStore &store, int link);

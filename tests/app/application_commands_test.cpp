@@ -5,20 +5,28 @@
 #include "app/about_box.h"
 #include "app/application_commands.h"
 #include "app/compile_check_window.h"
+#include "app/page_printout.h"
 #include "comm/ui/download_form.h"
 #include "comm/ui/firmware_form.h"
 #include "editor/structure_page.h"
 #include "model/settings_record.h"
+#include "organs/device_help.h"
+#include "organs/ui/plc_device_help.h"
 #include "organs/organ_types.h"
 #include "platform/file_io.h"
+#include "ui/help_window.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -203,20 +211,34 @@ TEST_F(ApplicationCommandsTest, updatePackageHoldsTheUpdaterAndTheImage)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ApplicationCommandsTest, updatePackageWithoutAnUpdaterHoldsTheImageOnly)
+// The build has no updater: a folder with Dat.bin alone looked like a package but could not be
+// installed.
+TEST_F(ApplicationCommandsTest, updatePackageWithoutTheUpdaterSaysSoAndMakesNoFolder)
 {
     saveProject();
     const QString folder = path(QStringLiteral("pkg"));
     chosenFiles = {folder};
     apps().UpdatePackage();
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/NXUpdate.exe")));
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Dat.bin")));
-    EXPECT_EQ(opened, QStringList{folder});
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("NXUpdate.exe")));
+    EXPECT_TRUE(messages[0].text.endsWith(QString::fromStdString(imageFile().string())));
+    EXPECT_TRUE(fs::exists(imageFile()));
+
+    setUiLanguage(Language::English);
+    messages.clear();
+    apps().UpdatePackage();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("This build does not include the updater program NXUpdate.exe")));
 }
 
 TEST_F(ApplicationCommandsTest, updatePackageThatCannotBeWrittenIsReportedAndNotShown)
 {
     saveProject();
+    writeExecutable(QStringLiteral("NXUpdate.exe"));
     struct Case
     {
         const char *name;
@@ -252,6 +274,7 @@ TEST_F(ApplicationCommandsTest, updatePackageThatCannotBeWrittenIsReportedAndNot
 TEST_F(ApplicationCommandsTest, cancellingThePackageDialogLeavesOnlyTheCompiledImage)
 {
     saveProject();
+    writeExecutable(QStringLiteral("NXUpdate.exe"));
     apps().UpdatePackage();
     EXPECT_EQ(fileRequests.size(), 1u);
     EXPECT_TRUE(fs::exists(imageFile()));
@@ -279,6 +302,54 @@ TEST_F(ApplicationCommandsTest, simulationStartsTheSimulatorWithTheImageWhenItEx
     window->action("OnlineSimItem")->trigger();
     ASSERT_EQ(started.size(), 2);
     EXPECT_EQ(started[1], (QStringList{simulator, image, "--online", "--port", "COM3"}));
+}
+
+TEST_F(ApplicationCommandsTest, statusBarKeepsOneCompiledMarkAfterRepeatedCompiles)
+{
+    saveProject();
+    writeExecutable(QStringLiteral("atelion-sim"));
+    window->setStatusText(0, QStringLiteral(" 就绪"));
+    for (int i = 0; i < 3; ++i) {
+        apps().Simulation();
+    }
+    EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪\u3000\u221A"));
+}
+
+// The size-limit box carries the compiler's title and is followed by the command's own
+// "compile failed", so that nobody takes the silence for a download.
+TEST_F(ApplicationCommandsTest, anImageOverTheLimitShowsTheBuildBoxThenCompileFailed)
+{
+    saveProject();
+    for (int page = 1; page <= 20; ++page) {
+        changePage(page, [&](PageStore &s) {
+            if (!s.IsPageUsed(page)) {
+                s.InitPage(page, "Full");
+            }
+            for (int slot = 0; slot < kFirstPoolSlot; ++slot) {
+                s.set(page, col::OrganType, slot, static_cast<std::uint8_t>(organ::Text));
+                s.set(page, col::OrganLeft, slot, std::uint16_t{10});
+                s.set(page, col::OrganTop, slot, std::uint16_t{10});
+                s.set(page, col::OrganWidth, slot, std::uint16_t{40});
+                s.set(page, col::OrganHeight, slot, std::uint16_t{20});
+                s.setText(page, col::OrganText1, slot, std::string(50, 'x'));
+            }
+        });
+    }
+    recordDialogs();
+    for (const CompilingCommand &c : kCompilingCommands) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        (apps().*c.run)();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Build"));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("目标文件超过 150 KB ！\n已放弃生成目标文件 ！"));
+        EXPECT_EQ(messages[1].title, QStringLiteral("Vexmor"));
+        EXPECT_EQ(messages[1].text, QStringLiteral("编译程序失败 ！"));
+        EXPECT_TRUE(dialogs.isEmpty());
+        EXPECT_TRUE(fileRequests.empty());
+    }
+    EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(ApplicationCommandsTest, compileCheckRowsGiveAHintAndLeadToTheOrgan)
@@ -369,37 +440,165 @@ TEST_F(ApplicationCommandsTest, firmwareWindowStartsOnTheConfiguredPort)
     EXPECT_EQ(apps().firmwareForm()->windowTitle(), QStringLiteral("固件更新 V3.81"));
 }
 
-TEST_F(ApplicationCommandsTest, helpOpensTheIndexAndIsSilentWithoutIt)
+// Help used to go to the desktop's browser: nothing at all where there is none.
+TEST_F(ApplicationCommandsTest, helpShowsTheIndexInTheProgramsOwnWindow)
 {
     window->action("HelpTopicsItem")->trigger(); // works without a project
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/help/index.htm")));
-    EXPECT_TRUE(QFileInfo::exists(opened[0]));
+    EXPECT_TRUE(opened.isEmpty()) << "no outside browser";
+    THelpWindow *help = existingHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    QTextBrowser *browser = help->browser();
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QStringLiteral("/help/index.htm")));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Make a project")));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("帮助 - Vexmor help"));
 
-    opened.clear();
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("project.htm")))); // a link
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QStringLiteral("/help/project.htm")));
+    auto *back = help->findChild<QToolButton *>(QStringLiteral("BackButton"));
+    auto *forward = help->findChild<QToolButton *>(QStringLiteral("ForwardButton"));
+    ASSERT_TRUE(back && forward);
+    EXPECT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QStringLiteral("/help/index.htm")));
+    EXPECT_TRUE(forward->isEnabled());
+    forward->click();
+    help->findChild<QToolButton *>(QStringLiteral("ContentsButton"))->click();
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QStringLiteral("/help/index.htm")));
+
+    window->view().setLanguage(Language::English);
+    EXPECT_EQ(back->text(), QStringLiteral("Back"));
+    EXPECT_TRUE(help->windowTitle().startsWith(QStringLiteral("Help")));
+    window->view().setLanguage(Language::Chinese);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ApplicationCommandsTest, deviceHelpOpensTheProtocolsPageInTheHelpWindow)
+{
+    window->files().FileNew();
+    SpecifyingPLCDevicesHelp(window->store(), 1);
+    THelpWindow *help = existingHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->source().toLocalFile(),
+              QString::fromStdString(deviceHelpFile(window->store(), 1).string()));
+    help->findChild<QToolButton *>(QStringLiteral("ContentsButton"))->click();
+    EXPECT_TRUE(
+        help->browser()->source().toLocalFile().endsWith(QStringLiteral("/help/index.htm")));
+}
+
+TEST_F(ApplicationCommandsTest, helpWithoutItsPagesSaysWhatIsMissing)
+{
     const QByteArray previous = qgetenv("ATELION_DATA_DIR");
     qputenv("ATELION_DATA_DIR", path(QStringLiteral("nothing")).toUtf8());
     apps().HelpTopics();
     qputenv("ATELION_DATA_DIR", previous);
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("找不到帮助文件: ")));
+    EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("nothing/help/index.htm")));
 }
 
-TEST_F(ApplicationCommandsTest, printWithoutAPrinterSaysSoAndShowsNoDialog)
+// Paint and the calculator used to fail on stderr only.
+TEST_F(ApplicationCommandsTest, desktopProgramsThatCannotStartAreNamedInAMessage)
+{
+    window->files().FileNew();
+    const QString bin = path(QStringLiteral("desktop-bin"));
+    QDir().mkpath(bin);
+    const QByteArray previous = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    struct Case
+    {
+        const char *name;
+        const char *button;
+        const char *installed; // nothing when none of the list is installed
+        const char *message;   // what the box starts with; nothing when no box
+    };
+    const Case cases[] = {
+        {"no paint program", "PaintButton", nullptr, "画图程序 无法启动: 没有安装"},
+        {"no calculator", "CalculatorButton", nullptr, "计算器 无法启动: 没有安装"},
+        {"a paint program", "PaintButton", "mtpaint", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        if (c.installed) {
+            QFile f(bin + QLatin1Char('/') + QString::fromLatin1(c.installed));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        window->action(c.button)->trigger();
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(c.message)))
+                << messages[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+    qputenv("PATH", previous);
+}
+
+TEST_F(ApplicationCommandsTest, aPackageFolderThatCannotBeShownIsNamedInAMessage)
+{
+    saveProject();
+    writeExecutable(QStringLiteral("NXUpdate.exe"));
+    apps().desktop().openUrl = [](const QUrl &) { return false; };
+    const QString folder = path(QStringLiteral("out/m"));
+    chosenFiles = {folder};
+    apps().UpdatePackage();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Dat.bin")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(messages[0].text.endsWith(folder));
+}
+
+// "No printer is installed!" was all a machine without a printer got: now the preview, and the
+// print dialog's PDF.
+TEST_F(ApplicationCommandsTest, printWithoutAPrinterOffersThePreviewAndAPdf)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
         GTEST_SKIP() << "this machine has a printer";
     }
+    const QString pdf = saveProject().chopped(4) + QStringLiteral(".pdf"); // beside m.QV3
+    uiHooks().runDialog = [this](QDialog &d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&d)) {
+            emit preview->paintRequested(preview->printer()); // its print button
+        }
+        return int(QDialog::Accepted);
+    };
+    window->action("FilePrintItem")->trigger();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
+    EXPECT_EQ(apps().printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(apps().printer().outputFileName(), pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_TRUE(messages.empty());
+
+    dialogs.clear();
+    window->action("FilePrintSetupItem")->trigger();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_TRUE(messages.empty());
+}
+
+// The printout is the page as `atelion --render` draws it: no selection frame, no grid.
+TEST_F(ApplicationCommandsTest, thePrintoutIsThePageAsTheRenderVerbDrawsIt)
+{
     window->files().FileNew();
-    recordDialogs();
-    for (const char *command : {"FilePrintItem", "FilePrintSetupItem"}) {
-        SCOPED_TRACE(command);
-        messages.clear();
-        window->action(command)->trigger();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QStringLiteral("没有安装打印机 ！"));
-    }
-    EXPECT_TRUE(dialogs.isEmpty());
+    changePage(1, [](PageStore &s) {
+        s.set(1, col::OrganType, 0, static_cast<std::uint8_t>(organ::Rectangle));
+        s.set(1, col::OrganLeft, 0, std::uint16_t{25});
+        s.set(1, col::OrganTop, 0, std::uint16_t{25});
+        s.set(1, col::OrganWidth, 0, std::uint16_t{60});
+        s.set(1, col::OrganHeight, 0, std::uint16_t{40});
+    });
+    TStructureP *editor = window->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    const QImage rendered =
+        renderPage(window->store(), 1, printoutOptions(window->store(), std::nullopt, false),
+                   nullptr);
+    editor->selectOrgan(0); // the selection's handles are the editor's, not the page's
+    EXPECT_EQ(apps().printout(), rendered);
 }
 
 TEST_F(ApplicationCommandsTest, thePageImagePrintsToAFilePrinter)
@@ -443,6 +642,14 @@ TEST_F(ApplicationCommandsTest, aboutBoxCarriesTheHiddenModelList)
     QListWidget *models = apps().aboutBox()->modelList();
     EXPECT_EQ(models->count(), 7);
     EXPECT_TRUE(models->isHidden());
+}
+
+TEST_F(ApplicationCommandsTest, aboutBoxShowsNoPlaceholderAddress)
+{
+    for (const QLabel *label : apps().aboutBox()->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(label->text().contains(QStringLiteral("example.")));
+    }
 }
 
 } // namespace

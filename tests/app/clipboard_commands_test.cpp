@@ -142,6 +142,38 @@ TEST_F(ClipboardCommandsTest, copyInAnotherInstanceArrivesWithItsStateTexts)
     EXPECT_EQ(window->state().SelectedSlot, 135);
 }
 
+// The states beyond the target's lists went without a word.
+TEST_F(ClipboardCommandsTest, pastingIntoASlotWithFewerStatesSaysHowManyWereDropped)
+{
+    // Slots 135..149 (100 states each) are taken: the paste lands in slot 150 (20 states).
+    changePage(1, [](PageStore &s) {
+        for (int slot = 135; slot < 150; ++slot) {
+            s.set(1, col::OrganType, slot, static_cast<std::uint8_t>(organ::DynamicText));
+            s.set(1, col::OrganOperand, slot, std::uint8_t{1});
+        }
+        s.set(1, col::OrganOperand, 140, std::uint8_t{30});
+    });
+    editor()->selectOrgan(140);
+    trigger("EditCopyItem");
+    const Bytes before = record(1);
+    trigger("EditPasteItem");
+    ASSERT_EQ(window->store().organType(1, 150), organ::DynamicText);
+    EXPECT_EQ(window->store().get(1, col::OrganOperand, 150), 20);
+    EXPECT_EQ(window->statusText(0),
+              QStringLiteral(" 粘贴位置的状态较少: 舍弃了 10 个状态 (撤消可恢复)"));
+
+    window->edit().undo();
+    EXPECT_EQ(record(1), before) << "one undo step takes the whole paste back";
+
+    // A paste that keeps every state says nothing of the kind.
+    changePage(1, [](PageStore &s) { s.set(1, col::OrganOperand, 140, std::uint8_t{5}); });
+    editor()->selectOrgan(140);
+    trigger("EditCopyItem");
+    setUiLanguage(Language::English);
+    trigger("EditPasteItem");
+    EXPECT_FALSE(window->statusText(0).contains(QStringLiteral("dropped")));
+}
+
 TEST_F(ClipboardCommandsTest, groupCopyNamesItsFrameAndMembersAndPastesThemAsTheNewGroup)
 {
     for (int slot = 0; slot <= 5; ++slot) {

@@ -126,6 +126,27 @@ TEST(CommandIcons, UsualActionsFollowTheThemeAndEditorToolsHaveTheirOwnDrawing)
     }
 }
 
+// In English the toolbar showed tiles of Chinese characters (新 属 复 贴 ...) for the commands
+// without a drawing.
+TEST(CommandIcons, EveryToolbarButtonHasItsOwnDrawing)
+{
+    for (const ToolBarSpec &bar : toolBarTable()) {
+        for (const char *item : bar.items) {
+            const bool textButton = std::strcmp(item, "BitOffButton") == 0 ||
+                                    std::strcmp(item, "BitOnButton") == 0; // "OFF" and "ON"
+            if (item == kSeparator || textButton) {
+                continue;
+            }
+            SCOPED_TRACE(item);
+            const CommandIcon *icon = findCommandIcon(item);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(icon->bundled, nullptr);
+            EXPECT_FALSE(bundledIcon(QString::fromLatin1(icon->bundled)).isNull());
+        }
+    }
+    EXPECT_FALSE(bundledIcon(QStringLiteral("grid-hidden")).isNull());
+}
+
 TEST(CommandIcons, ThemeFirstThenOwnDrawingThenLetterTile)
 {
     const RedTheme theme;
@@ -139,7 +160,7 @@ TEST(CommandIcons, ThemeFirstThenOwnDrawingThenLetterTile)
     EXPECT_EQ(imageOf(commandIcon("OrganLampItem", "灯", 0x1565c0), 20),
               imageOf(bundledIcon(QStringLiteral("organ-lamp")), 20));
     // No theme icon, no drawing: the letter tile; and nothing at all without a letter.
-    EXPECT_EQ(imageOf(commandIcon("PageCopyItem", "复", 0x1565c0), 20),
+    EXPECT_EQ(imageOf(commandIcon("ExampleOpenItem", "复", 0x1565c0), 20),
               imageOf(glyphIcon(QStringLiteral("复"), QColor::fromRgb(0x1565c0)), 20));
     EXPECT_EQ(imageOf(themedIcon({}, QStringLiteral("no-such-drawing"), QStringLiteral("X"),
                                  QColor(Qt::blue)),

@@ -56,7 +56,7 @@ TEST_F(FileCommandsTest, saveThroughTheDialogWritesIntoTheProjectsOwnFolder)
     EXPECT_EQ(window->projectFileName(), file);
     EXPECT_TRUE(fs::exists(file.toStdString()));
     EXPECT_FALSE(window->saveEnabled());
-    EXPECT_EQ(window->statusText(0), QStringLiteral(" The compressed file success"));
+    EXPECT_EQ(window->statusText(0), QStringLiteral(" 文件压缩成功"));
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].title, QStringLiteral("保存QV3文件"));
     EXPECT_EQ(fileRequests[0].proposed, QStringLiteral("QVP1.QV3"));
@@ -84,6 +84,39 @@ TEST_F(FileCommandsTest, openThroughTheDialogShowsTheLowestPage)
     EXPECT_EQ(window->activeEditor()->caption(), QStringLiteral("4:Mixer"));
     EXPECT_EQ(fileRequests.back().title, QStringLiteral("打开QV3文件"));
     EXPECT_TRUE(messages.empty());
+}
+
+// The save and open read-outs were English in a Chinese interface.
+TEST_F(FileCommandsTest, saveAndOpenReadOutsFollowTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        Language language;
+        const char *saved;
+        const char *opened;
+    };
+    const Case cases[] = {
+        {"Chinese", Language::Chinese, " 文件压缩成功", " 文件打开成功"},
+        {"English", Language::English, " The compressed file success", " Open the file Success"},
+    };
+    const QString file = saveNewProjectAs(QStringLiteral("plant"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->view().setLanguage(c.language);
+        window->project().setModified(true);
+        ASSERT_TRUE(window->files().FileSave());
+        EXPECT_EQ(window->statusText(0), QString::fromUtf8(c.saved));
+        // An editor with a project hands an open to a new instance: open in a fresh one.
+        window = std::make_unique<TMainFrm>();
+        window->show();
+        window->view().setLanguage(c.language);
+        chosenFiles = {file};
+        window->files().FileOpen();
+        ASSERT_TRUE(window->projectOpen());
+        EXPECT_EQ(window->statusText(0), QString::fromUtf8(c.opened));
+    }
+    window->view().setLanguage(Language::Chinese);
 }
 
 TEST_F(FileCommandsTest, openOfAForeignFileShowsTheOpenFailure)

@@ -2,7 +2,10 @@
 
 #include "app/organ_tools.h"
 #include "editor/structure_page.h"
+#include "organs/organ_catalogue.h"
 #include "platform/data_dir.h"
+#include "ui/elided_label.h"
+#include "ui/window_fitting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -136,6 +140,30 @@ TEST_F(MainWindowTest, viewMenuHidesAndShowsTheToolbars)
     EXPECT_TRUE(bar->isVisible());
 }
 
+// With text under or beside the icons most buttons hid behind the toolbar's "»" at 1100 px.
+TEST_F(MainWindowTest, everyToolbarButtonIsInViewAt1100PixelsInEveryStyle)
+{
+    window->files().FileNew();
+    window->resize(1100, 720);
+    for (const Language language : {Language::Chinese, Language::English}) {
+        window->view().setLanguage(language);
+        for (const char *style : {"Style1Item", "Style2Item", "Style3Item"}) {
+            SCOPED_TRACE(style);
+            window->action(style)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(window->width(), 1100);
+            for (QToolBar *bar : window->toolBars()) {
+                SCOPED_TRACE(bar->objectName().toStdString());
+                EXPECT_LE(bar->geometry().right(), window->width());
+                const auto *more =
+                    bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+                EXPECT_TRUE(more == nullptr || !more->isVisible());
+            }
+        }
+    }
+    window->view().setLanguage(Language::Chinese);
+}
+
 // The example project at the window's first size: every panel but the message panel shows its
 // whole text in both languages, also beside a long message, and the window keeps its width.
 TEST_F(MainWindowTest, statusPanelsShowTheirWholeTextAtTheDefaultWidth)
@@ -157,10 +185,77 @@ TEST_F(MainWindowTest, statusPanelsShowTheirWholeTextAtTheDefaultWidth)
         for (int panel = 1; panel < kStatusPanelCount; ++panel) {
             auto *label = window->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(panel));
             ASSERT_NE(label, nullptr);
+            if (auto *link = dynamic_cast<ElidedLabel *>(label)) {
+                // The link summary gives way to the organ's read-out: elided, whole in its tip.
+                EXPECT_TRUE(link->shownText() == link->text() || link->toolTip() == link->text());
+                continue;
+            }
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
         EXPECT_EQ(window->size(), initial);
     }
+}
+
+// The macro editor and other windows opened partly below a laptop screen's bottom edge: what
+// each window needs at least fits 1366 x 768 with its title bar, so that it can be fitted.
+TEST_F(MainWindowTest, everyWindowFitsASmallLaptopScreen)
+{
+    window->files().FileNew();
+    chosenFiles = {path(QStringLiteral("fit.QV3"))};
+    ASSERT_TRUE(window->files().FileSave());
+    const QSize room = QSize(1366, 768).shrunkBy(kFrameAllowance);
+    std::vector<std::pair<QString, QSize>> needs;
+    uiHooks().runDialog = [&needs](QDialog &d) {
+        needs.emplace_back(d.objectName(), d.minimumSizeHint().expandedTo(d.minimumSize()));
+        return int(QDialog::Rejected);
+    };
+    for (const char *command :
+         {"MacroItem", "PictureLibraryItem", "WorkParamItem", "KeyboardItem", "AlarmItem",
+          "PortSetItem", "FirmwareItem", "AboutItem", "HelpTopicsItem", "RegisterLookupItem",
+          "OrganStatItem", "BatchModifyItem", "GridAttrItem", "NewPageItem", "PageAttrItem",
+          "SaveBackupItem", "AddressShiftItem", "MultiCopyItem"}) {
+        window->action(command)->trigger();
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isWindow() && !w->objectName().isEmpty()) {
+            needs.emplace_back(w->objectName(), w->minimumSizeHint().expandedTo(w->minimumSize()));
+        }
+    }
+    EXPECT_GT(needs.size(), 10u);
+    for (const auto &[name, need] : needs) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(need.width(), room.width());
+        EXPECT_LE(need.height(), room.height());
+    }
+}
+
+// At 1100 x 720 the read-out of the selected organ was cut ("Lamp at[0") by the panels on the
+// right: it has room for the longest organ name at the largest position in both languages.
+TEST_F(MainWindowTest, theSelectedOrgansReadOutIsWholeAtTheDefaultSize)
+{
+    chosenFiles = {QString::fromStdString((dataDir() / "Examples" / "茶叶整形机.QV3").string())};
+    window->files().FileOpen();
+    ASSERT_TRUE(window->projectOpen());
+    auto *panel = window->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    for (const Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+        window->view().setLanguage(language);
+        window->setStatusText(3, QStringLiteral(" X: 1279  Y: 1023"));
+        window->secondTick();
+        for (const OrganToolItem &tool : kOrganTools) {
+            const QString name =
+                QString::fromUtf8(organTypeName(tool.code, language).data());
+            window->setStatusText(
+                0, QStringLiteral(" %1 at[1279,1023] W:1280  H:1024").arg(name));
+            QApplication::processEvents();
+            EXPECT_GE(panel->contentsRect().width(),
+                      panel->fontMetrics().horizontalAdvance(panel->text()))
+                << panel->text().toStdString();
+        }
+        EXPECT_EQ(window->width(), 1100);
+    }
+    window->view().setLanguage(Language::Chinese);
 }
 
 } // namespace

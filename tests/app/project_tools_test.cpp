@@ -174,6 +174,9 @@ TEST_F(ProjectToolsTest, lookupCaptionInEnglishAndEscCloses)
     TLookupFrm *lookup = window->tools().lookup();
     ASSERT_NE(lookup, nullptr);
     EXPECT_EQ(lookup->windowTitle(), QStringLiteral("Search Register"));
+    // The kinds read "Word 寄存器" and "bit 寄存器" in English too.
+    EXPECT_EQ(lookup->kind()->itemText(0), QStringLiteral("Word register"));
+    EXPECT_EQ(lookup->kind()->itemText(1), QStringLiteral("Bit register"));
     lookup->address()->setText(QStringLiteral("65535"));
     lookup->kind()->setCurrentIndex(static_cast<int>(LookupKind::Word));
     lookup->address()->setText(QStringLiteral("7999"));
@@ -301,19 +304,28 @@ TEST_F(ProjectToolsTest, statisticsCountTheCurrentPageAndSaveItsPicture)
     putOrgan(1, 5, 2);
     putOrgan(1, 7, 34);
     putOrgan(1, 9, 12); // a code without a name counts nowhere
-    QString names;
-    QString counts;
+    QStringList names;
+    QStringList counts;
+    bool sumInView = false;
     chosenFiles = {path(QStringLiteral("stat"))};
     onDialog<TCountStatFrm>([&](TCountStatFrm &d) {
-        names = d.namesColumn();
-        counts = d.countsColumn();
+        // The names and the counts were two labels whose line heights differed in Chinese, so
+        // counts sat beside the wrong names and the sum fell off the bottom: one list now.
+        d.show();
+        QTreeWidget *list = d.list();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            names << list->topLevelItem(row)->text(0);
+            counts << list->topLevelItem(row)->text(1);
+        }
+        QTreeWidgetItem *sum = list->topLevelItem(list->topLevelItemCount() - 1);
+        sumInView = list->viewport()->rect().contains(list->visualItemRect(sum));
         EXPECT_EQ(d.pageLine(), window->activeEditor()->caption());
         d.findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
         return int(QDialog::Rejected);
     });
     window->action("OrganStatItem")->trigger();
-    const QStringList n = names.split(QLatin1Char('\n'));
-    const QStringList c = counts.split(QLatin1Char('\n'));
+    const QStringList &n = names;
+    const QStringList &c = counts;
     ASSERT_EQ(n.size(), 18);
     ASSERT_EQ(c.size(), 18);
     EXPECT_EQ(n[0], QStringLiteral("文本"));
@@ -325,6 +337,7 @@ TEST_F(ProjectToolsTest, statisticsCountTheCurrentPageAndSaveItsPicture)
     EXPECT_EQ(c[2], QStringLiteral("0"));
     EXPECT_EQ(c[15], QStringLiteral("1"));
     EXPECT_EQ(c[17], QStringLiteral("4"));
+    EXPECT_TRUE(sumInView);
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_TRUE(fileRequests[0].save);
     EXPECT_EQ(fileRequests[0].title, QStringLiteral("输出图形为BMP格式"));

@@ -1,6 +1,8 @@
 #include "tests/app/ui_fixture.h"
 
+#include "app/image_size_meter.h"
 #include "app/tool_window_commands.h"
+#include "compiler/build_nx_data.h"
 #include "macro/ui/macro_edit_window.h"
 #include "organs/ui/picture_library_window.h"
 #include "platform/file_io.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace atelion::test {
@@ -124,6 +127,39 @@ TEST_F(ToolWindowCommandsTest, pageEditorsLeaveTheLibraryAloneWhileAPictureIsSto
     window->action("PictureLibraryItem")->trigger();
     EXPECT_TRUE(window->pictures().isListed(1));
     EXPECT_TRUE(messages.empty());
+}
+
+// The meter stayed at its old size after pictures were added: the library is not a page.
+TEST_F(ToolWindowCommandsTest, theImageSizeMeterFollowsThePictureLibrary)
+{
+    saveProject();
+    ImageSizeMeter *meter = window->sizeMeter();
+    meter->recompute();
+    const QString before = meter->text();
+    const QString picture = path(QStringLiteral("big.bmp"));
+    writeFileAtomic(std::filesystem::path(picture.toStdString()),
+                    encodeBmp(RgbImage{160, 120, std::vector<std::uint8_t>(160 * 120 * 3, 0x40)}));
+    uiHooks().runDialog = [&](QDialog &d) {
+        auto &pictures = dynamic_cast<TMetaFileFrm &>(d);
+        pictures.addPictureFile(picture);
+        QElapsedTimer clock;
+        clock.start();
+        while ((pictures.busy() || meter->idleTimer()->isActive()) && clock.elapsed() < 10000) {
+            QTest::qWait(5);
+        }
+        return int(QDialog::Rejected);
+    };
+    window->action("PictureLibraryItem")->trigger();
+    ASSERT_TRUE(window->pictures().isListed(1));
+    EXPECT_FALSE(meter->idleTimer()->isActive());
+    auto copy = std::make_unique<PageStore>();
+    std::ranges::copy(window->store().bytes(), copy->bytes().begin());
+    const std::size_t compiled =
+        buildDeviceImage(*copy, window->projectFileName().toStdString()).bytes.size();
+    EXPECT_NE(meter->text(), before);
+    EXPECT_TRUE(meter->text().startsWith(
+        QStringLiteral("镜像: %1 KB").arg(QString::number(compiled / 1024.0, 'f', 1))))
+        << meter->text().toStdString();
 }
 
 TEST_F(ToolWindowCommandsTest, languageFilesReachTheToolWindows)

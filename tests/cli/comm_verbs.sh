@@ -30,7 +30,7 @@ err=$("$cli" download empty.bin --port /dev/null 2>&1 >/dev/null); rc=$?
 [ $rc -eq 1 ] && [[ $err == *"The image file is empty!"* ]] || fail "empty image: $rc $err"
 out=$("$cli" download image.bin --port /dev/atelion-missing 2>&1); rc=$?
 [ $rc -eq 1 ] && [[ $out == *"Failed to open the serial port!"* ]] &&
-  [[ $out == *"The serial port is in use"* ]] || fail "missing port: $rc $out"
+  [[ $out == *"The serial port /dev/atelion-missing is in use"* ]] || fail "missing port: $rc $out"
 err=$("$cli" flash --firmware old --port /dev/atelion-missing 2>&1 >/dev/null); rc=$?
 [ $rc -eq 1 ] && [[ $err == *"/dev/atelion-missing is in use"* ]] || fail "flash, missing port: $rc $err"
 "$cli" download image.bin >/dev/null 2>&1; [ $? -eq 2 ] || fail "download without --port"

@@ -345,8 +345,10 @@ TEST(Download, PortThatCannotBeOpened)
     const SessionResult result = rig.run(patternImage(10));
     EXPECT_EQ(result.outcome, SessionOutcome::Failed);
     EXPECT_EQ(result.label.zh, "打开串口失败!");
-    EXPECT_EQ(result.boxTitle, "Quorvel");
-    EXPECT_EQ(result.boxText.zh, labels::kOpenFailedBox.zh);
+    EXPECT_EQ(result.boxTitle, "Vexmor");
+    EXPECT_TRUE(result.boxText.zh.starts_with(
+        "当前串口号 /dev/atelion-no-such-port 已经被占用，或其它错误 ！\rCannot open "))
+        << result.boxText.zh;
 }
 
 TEST(Download, CancelEndsAtTheNextCheckWithThePortClosed)

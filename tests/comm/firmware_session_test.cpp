@@ -246,9 +246,10 @@ TEST(Firmware, PortThatCannotBeOpenedShowsTheBox)
     const SessionResult result = rig.run(image(100));
     EXPECT_EQ(result.outcome, SessionOutcome::Failed);
     EXPECT_EQ(result.boxTitle, "串口错误");
-    EXPECT_EQ(
-        result.boxText.zh,
-        "当前串口号 COM3 已经被占用，或其它错误 ！\r请选择其它串口，或检查串口设置是否正确。");
+    EXPECT_TRUE(result.boxText.zh.starts_with(
+        "当前串口号 COM3 (/dev/atelion-no-such-port) 已经被占用，或其它错误 ！\rCannot open "))
+        << result.boxText.zh;
+    EXPECT_TRUE(result.boxText.zh.ends_with("请选择其它串口，或检查串口设置是否正确。"));
     unsetenv("ATELION_COM3");
 }
 

@@ -39,7 +39,8 @@ TEST_F(DownloadFormTest, theImageArrivesWithTheLabelsInOrderAndTheWindowCloses)
     EXPECT_EQ(terminalDescriptorCount(), descriptors);
 }
 
-TEST_F(DownloadFormTest, cancelInTheMiddleClosesThePortAndKeepsTheWindowOpen)
+// Cancel after the search used to leave the window open with its label and want a second press.
+TEST_F(DownloadFormTest, cancelInTheMiddleClosesThePortThenTheWindowByItself)
 {
     const std::vector<std::uint8_t> image = patternImage(20000);
     const int descriptors = terminalDescriptorCount();
@@ -55,12 +56,10 @@ TEST_F(DownloadFormTest, cancelInTheMiddleClosesThePortAndKeepsTheWindowOpen)
     EXPECT_EQ(*form.outcome(), SessionOutcome::Cancelled);
     EXPECT_LT(panel.statusBlocks.size(), 10u); // 10 blocks would be the whole image
     EXPECT_EQ(form.labelText(), QStringLiteral("下载已取消！"));
-    EXPECT_TRUE(form.isVisible()) << "a cancelled download is not a finished one";
+    EXPECT_FALSE(form.isVisible()) << "one press is enough";
+    EXPECT_EQ(form.result(), int(QDialog::Rejected));
     EXPECT_FALSE(link.device().isOpen());
     EXPECT_EQ(terminalDescriptorCount(), descriptors);
-
-    clickCancel(); // now it closes the window
-    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(DownloadFormTest, closingTheWindowStopsTheDownloadAndClosesThePort)
@@ -123,9 +122,12 @@ TEST_F(DownloadFormTest, aPortThatCannotBeOpenedShowsTheBoxAndTheLabel)
     ASSERT_TRUE(ended());
     EXPECT_EQ(form.labelText(), QStringLiteral("打开串口失败!"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, QStringLiteral("Quorvel"));
+    // The port, its device and the program: the box used to name none of them.
+    EXPECT_EQ(messages[0].title, QStringLiteral("Vexmor"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("当前串口号已经被占用")));
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("当前串口号 COM2 (/nonexistent/atelion-port) 已经被占用")))
+        << messages[0].text.toStdString();
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -18,6 +18,14 @@ class FirmwareFormTest : public SessionWindowTest<TFirmwareFrm, BootloaderEmulat
 {
 protected:
     int count(const QString &label) const { return static_cast<int>(labels.count(label)); }
+    // Questions get `answer`, other boxes Ok; every box is recorded.
+    void answerQuestionsWith(MessageAnswer answer)
+    {
+        setMessageHook([this, answer](const MessageRequest &r) {
+            messages.push_back(r);
+            return r.icon == MessageIcon::Question ? answer : MessageAnswer::Ok;
+        });
+    }
 
     BootloaderEmulator &boot = emulator;
 };
@@ -64,12 +72,14 @@ TEST_F(FirmwareFormTest, aSilentPanelFailsThreeTimesThenStops)
     EXPECT_EQ(count(QStringLiteral("连机失败！请检查通信线。")), 3);
     EXPECT_EQ(form.labelText(), QStringLiteral("连机失败！请检查通信线。"));
     EXPECT_FALSE(link.device().isOpen());
+    EXPECT_TRUE(messages.empty()) << "nothing was erased: nothing to recover";
 }
 
 TEST_F(FirmwareFormTest, cancelWhileWritingStopsAndClosesThePort)
 {
     const int descriptors = terminalDescriptorCount();
     gate.holdWhen = [this] { return boot.writes == 20; };
+    answerQuestionsWith(MessageAnswer::Yes);
     form.show();
     form.startUpdate();
     ASSERT_TRUE(waitFor([this] { return gate.held(); }));
@@ -81,6 +91,81 @@ TEST_F(FirmwareFormTest, cancelWhileWritingStopsAndClosesThePort)
     EXPECT_LT(boot.writes, 100);
     EXPECT_FALSE(link.device().isOpen());
     EXPECT_EQ(terminalDescriptorCount(), descriptors);
+}
+
+// Cancel at 16 % used to close the window without a word, leaving a panel that does not start.
+TEST_F(FirmwareFormTest, cancelDuringTheFlashAsksFirstAndThenSaysHowToRecover)
+{
+    struct Case
+    {
+        const char *name;
+        MessageAnswer answer;
+        bool closed;
+        SessionOutcome outcome;
+    };
+    const Case cases[] = {
+        {"the user goes on", MessageAnswer::No, false, SessionOutcome::Finished},
+        {"the user cancels", MessageAnswer::Yes, true, SessionOutcome::Cancelled},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        answerQuestionsWith(c.answer);
+        GatedClock gated{clock};
+        const int writesBefore = boot.writes;
+        gated.holdWhen = [this, writesBefore] { return boot.writes == writesBefore + 60; };
+        form.setTransport({&link.device(), &gated});
+        form.show();
+        form.startUpdate();
+        ASSERT_TRUE(waitFor([&gated] { return gated.held(); }));
+        form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, MessageIcon::Question);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("面板将无法启动")));
+        EXPECT_EQ(form.isVisible(), !c.closed);
+        gated.release();
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(*form.outcome(), c.outcome);
+        if (c.closed) {
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_TRUE(messages[1].text.contains(QStringLiteral("JP 跳线")));
+        } else {
+            EXPECT_EQ(messages.size(), 1u);
+        }
+        form.hide();
+    }
+}
+
+TEST_F(FirmwareFormTest, endingBeforeTheEraseNeedsNoQuestionAndNoRecovery)
+{
+    gate.holdWhen = [this] { return boot.initsSeen == 1 && boot.eraseLists.empty(); };
+    form.show();
+    form.startUpdate();
+    ASSERT_TRUE(waitFor([this] { return gate.held(); }));
+    form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    EXPECT_FALSE(form.isVisible());
+    gate.release();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(*form.outcome(), SessionOutcome::Cancelled);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FirmwareFormTest, aFlashThatFailsAfterTheEraseSaysHowToRecover)
+{
+    // The panel falls silent in the middle of the writes (a cable pulled).
+    gate.holdWhen = [this] {
+        boot.faults.silent = boot.faults.silent || boot.writes == 20;
+        return false;
+    };
+    setUiLanguage(Language::English);
+    form.show();
+    form.startUpdate();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(*form.outcome(), SessionOutcome::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("The firmware was not written completely")));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("JP jumper")));
 }
 
 TEST_F(FirmwareFormTest, aPortThatCannotBeOpenedShowsTheSerialPortBox)
