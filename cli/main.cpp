@@ -38,7 +38,11 @@ const Verb kVerbs[] = {
      "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
      "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
-    {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
+    {"ports",
+     "ports [--json] [--root DIR]     COM1..COM8 and the serial ports of this machine (USB\n"
+     "                                  adapters get a free COMn, kept in Atelion.ini);\n"
+     "                                  --root reads sys/ and dev/ under DIR (a mounted system)",
+     runPorts},
     {"download",
      "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)\n"
      "                                  (--port again for more panels: one line per panel)",

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 // Kernel names of the ports we offer, in the order lists show them.
 constexpr std::array<std::string_view, 3> kPortPrefixes = {"ttyS", "ttyUSB", "ttyACM"};
-// From a tty's device folder up to the USB device that carries idVendor: the interface and, for
-// usb-serial drivers, the port folder lie between.
-constexpr int kUsbSearchDepth = 4;
+// How far up from a tty's device folder its chip's driver or USB device may lie: a USB adapter's
+// interface and usb-serial port folder, or the serial core's port and controller, lie between.
+constexpr int kParentSearchDepth = 4;
 // sysfs attributes are one short line; a longer read is not an attribute.
 constexpr std::size_t kAttributeMaxBytes = 256;
 
@@ -66,6 +66,33 @@ std::string linkName(const fs::path &link)
     return ec ? std::string() : target.filename().string();
 }
 
+// A tty's device folder with links resolved, then its parents up to kParentSearchDepth.
+std::vector<fs::path> deviceAndParents(const fs::path &device)
+{
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    fs::path folder = fs::canonical(device, ec);
+    for (int depth = 0; !ec && depth < kParentSearchDepth && folder.has_relative_path(); ++depth) {
+        folders.push_back(folder);
+        folder = folder.parent_path();
+    }
+    return folders;
+}
+
+// The driver of a port's device. Kernels from 6.5 put the serial core's own "port" and "ctrl"
+// devices (bus serial-base) between the tty and the chip; the chip's driver is the one to name.
+std::string driverName(const fs::path &device)
+{
+    for (const fs::path &folder : deviceAndParents(device)) {
+        std::error_code ec;
+        const fs::path driver = fs::read_symlink(folder / "driver", ec);
+        if (!ec && driver.parent_path().parent_path().filename() != "serial-base") {
+            return driver.filename().string();
+        }
+    }
+    return {};
+}
+
 // A legacy UART name is registered whether or not a chip answers; type 0 means none does.
 bool uartPresent(const fs::path &classEntry)
 {
@@ -75,9 +102,8 @@ bool uartPresent(const fs::path &classEntry)
 
 void readUsbDevice(const fs::path &device, SerialPortInfo &port)
 {
-    std::error_code ec;
-    fs::path folder = fs::canonical(device, ec);
-    for (int depth = 0; !ec && depth < kUsbSearchDepth && folder.has_relative_path(); ++depth) {
+    for (const fs::path &folder : deviceAndParents(device)) {
+        std::error_code ec;
         if (fs::exists(folder / "idVendor", ec)) {
             port.manufacturer = attribute(folder / "manufacturer");
             port.product = attribute(folder / "product");
@@ -86,7 +112,6 @@ void readUsbDevice(const fs::path &device, SerialPortInfo &port)
             port.productId = attribute(folder / "idProduct");
             return;
         }
-        folder = folder.parent_path();
     }
 }
 
@@ -141,7 +166,7 @@ std::vector<SerialPortInfo> listSerialPorts(const fs::path &root)
         }
         SerialPortInfo port;
         port.device = "/dev/" + name;
-        port.driver = linkName(entry.path() / "device" / "driver");
+        port.driver = driverName(entry.path() / "device");
         readUsbDevice(entry.path() / "device", port);
         if (const auto stable = byId.find(name); stable != byId.end()) {
             port.stableName = stable->second;
