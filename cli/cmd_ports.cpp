@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace atelion::cli {
 namespace {
@@ -19,19 +18,6 @@ struct PortsView
     std::vector<ComPortEntry> table;
     std::vector<int> assigned;
 };
-
-bool present(const ComPortEntry &entry, const std::filesystem::path &root)
-{
-    std::error_code ec;
-    return entry.port ||
-           std::filesystem::exists(root / std::filesystem::path(entry.device).relative_path(), ec);
-}
-
-// Kernel access check for the user running us; only meaningful on the live system.
-bool accessible(const std::string &device)
-{
-    return ::access(device.c_str(), R_OK | W_OK) == 0;
-}
 
 bool isAssigned(const PortsView &view, int number)
 {
@@ -52,9 +38,9 @@ void printText(const PortsView &view, const std::filesystem::path &root, bool li
 {
     for (const ComPortEntry &entry : view.table) {
         std::cout << comPortLine(entry);
-        if (!present(entry, root)) {
+        if (!isPresent(entry, root)) {
             std::cout << "  (missing)";
-        } else if (live && entry.port && !accessible(entry.port->device)) {
+        } else if (live && entry.port && !mayOpen(entry.port->device)) {
             std::cout << "  (no permission)";
         }
         if (isAssigned(view, entry.number)) {
@@ -78,7 +64,7 @@ void printText(const PortsView &view, const std::filesystem::path &root, bool li
         if (!port.stableName.empty()) {
             std::cout << "      " << port.stableName << "\n";
         }
-        if (live && !accessible(port.device)) {
+        if (live && !mayOpen(port.device)) {
             std::cout << "      " << permissionAdvice(port.device) << "\n";
         }
     }
@@ -106,7 +92,7 @@ void printJson(const PortsView &view, const std::filesystem::path &root, bool li
     for (const ComPortEntry &e : view.table) {
         std::cout << (e.number > 1 ? "," : "") << "{\"name\":\"COM" << e.number
                   << "\",\"device\":" << jsonString(e.device)
-                  << ",\"present\":" << (present(e, root) ? "true" : "false")
+                  << ",\"present\":" << (isPresent(e, root) ? "true" : "false")
                   << ",\"new\":" << (isAssigned(view, e.number) ? "true" : "false")
                   << ",\"port\":" << (e.port ? jsonPort(*e.port) : "null") << "}";
     }
@@ -118,7 +104,7 @@ void printJson(const PortsView &view, const std::filesystem::path &root, bool li
         json.pop_back();
         std::cout << (i ? "," : "") << json << ",\"com\":"
                   << (entry ? "\"COM" + std::to_string(entry->number) + "\"" : "null")
-                  << ",\"accessible\":" << (!live || accessible(port.device) ? "true" : "false")
+                  << ",\"accessible\":" << (!live || mayOpen(port.device) ? "true" : "false")
                   << "}";
     }
     std::cout << "]}\n";

@@ -52,6 +52,11 @@ bool holds(const fs::path &process, const fs::path &device)
 
 } // namespace
 
+bool mayOpen(const fs::path &device)
+{
+    return ::access(device.c_str(), R_OK | W_OK) == 0;
+}
+
 std::string permissionAdvice(const fs::path &device)
 {
     struct stat st

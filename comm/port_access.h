@@ -8,6 +8,9 @@
 // Why a serial port cannot be opened, said so that the user knows what to do about it.
 namespace atelion {
 
+// Whether the user running us may read and write `device` (the kernel's own check).
+bool mayOpen(const std::filesystem::path &device);
+
 // For a device the user may not open: the group that owns it and the command that joins it.
 std::string permissionAdvice(const std::filesystem::path &device);
 

@@ -82,11 +82,6 @@ std::string comPortDevice(int n)
     return configuredComDevice(n).value_or(defaultComDevice(n));
 }
 
-std::string comPortLabel(int n)
-{
-    return "COM" + std::to_string(n) + " (" + comPortDevice(n) + ")";
-}
-
 std::vector<ComPortEntry> comPortTable(const std::vector<SerialPortInfo> &present)
 {
     std::vector<ComPortEntry> table;
@@ -130,6 +125,13 @@ std::vector<int> assignNewPorts(const std::vector<SerialPortInfo> &present)
         ini->save(programConfigPath());
     }
     return given;
+}
+
+bool isPresent(const ComPortEntry &entry, const std::filesystem::path &root)
+{
+    std::error_code ec;
+    return entry.port ||
+           std::filesystem::exists(root / std::filesystem::path(entry.device).relative_path(), ec);
 }
 
 std::string comPortLine(const ComPortEntry &entry)

@@ -16,9 +16,6 @@ std::string comPortDevice(int n);
 // "COM3" (any case) gives 3; anything else nothing.
 std::optional<int> parseComPortName(const std::string &name);
 
-// "COMn (device)", the way port lists show a port.
-std::string comPortLabel(int n);
-
 // One COMn of a port list: the device it opens and the present port behind it, if any.
 struct ComPortEntry
 {
@@ -36,6 +33,10 @@ std::vector<ComPortEntry> comPortTable(const std::vector<SerialPortInfo> &presen
 // /dev/ttyS(n-1) is not present. Returns the numbers given; throws FileError when the
 // configuration cannot be written.
 std::vector<int> assignNewPorts(const std::vector<SerialPortInfo> &present);
+
+// Whether COMn leads to something: a present port, or any other existing device (a
+// pseudo-terminal named in [ports]). `root` holds the machine's dev/ ("/" on a live system).
+bool isPresent(const ComPortEntry &entry, const std::filesystem::path &root = "/");
 
 // "COM3 - /dev/ttyUSB0 - FTDI FT232R USB UART"; "COM5 - /dev/ttyS4" when nothing is behind it.
 std::string comPortLine(const ComPortEntry &entry);

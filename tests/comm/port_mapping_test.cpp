@@ -64,7 +64,6 @@ TEST_F(PortMappingFiles, IniThenEnvironmentThenTtyS)
     EXPECT_EQ(comPortDevice(2), "/dev/env-wins"); // an empty entry does not count
     EXPECT_EQ(comPortDevice(3), "/dev/ttyS2");
     EXPECT_EQ(comPortDevice(4), "/dev/ttyS3");
-    EXPECT_EQ(comPortLabel(1), "COM1 (/dev/ttyUSB0)");
 }
 
 TEST_F(PortMappingFiles, MissingOrUnreadableIniFallsBack)

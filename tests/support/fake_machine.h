@@ -35,7 +35,10 @@ public:
         const fs::path tty = device / "tty" / name;
         fs::create_directories(tty);
         bind(devicePath, driver);
-        fs::create_directory_symlink(fs::relative(device, tty), tty / "device");
+        // An adapter plugged in again finds its folders as it left them.
+        if (!fs::is_symlink(tty / "device")) {
+            fs::create_directory_symlink(fs::relative(device, tty), tty / "device");
+        }
         fs::create_directories(m_root / "sys/class/tty");
         fs::create_directory_symlink(fs::relative(tty, m_root / "sys/class/tty"),
                                      m_root / "sys/class/tty" / name);
