@@ -65,7 +65,12 @@ void printText(const PortsView &view, const std::filesystem::path &root, bool li
             std::cout << "      " << port.stableName << "\n";
         }
         if (live && !mayOpen(port.device)) {
-            std::cout << "      " << permissionAdvice(port.device) << "\n";
+            std::string advice = permissionAdvice(port.device);
+            for (std::size_t at = advice.find('\n'); at != std::string::npos;
+                 at = advice.find('\n', at + 1)) {
+                advice.insert(at + 1, "      ");
+            }
+            std::cout << "      " << advice << "\n";
         }
     }
 }

@@ -59,6 +59,11 @@ void PortListWatch::refresh()
     for (int i = 0; i < m_list->count() && i < static_cast<int>(lines.size()); ++i) {
         m_list->setItemText(i, QString::fromStdString(lines[static_cast<std::size_t>(i)]));
     }
+    // Longer entries widen the list, and its window with it, rather than being cut short.
+    m_list->updateGeometry();
+    if (QWidget *window = m_list->window(); window->isVisible()) {
+        window->resize(window->size().expandedTo(window->sizeHint()));
+    }
 }
 
 QString PortListWatch::overview() const
