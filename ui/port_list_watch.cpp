@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLayout>
 
 namespace atelion {
 namespace {
@@ -59,11 +60,15 @@ void PortListWatch::refresh()
     for (int i = 0; i < m_list->count() && i < static_cast<int>(lines.size()); ++i) {
         m_list->setItemText(i, QString::fromStdString(lines[static_cast<std::size_t>(i)]));
     }
-    // Longer entries widen the list, and its window with it, rather than being cut short.
+    // Longer entries widen the list, and its window with it, rather than being cut short. The
+    // layouts are asked again at once: nested rows keep their old size hints until activated.
     m_list->updateGeometry();
-    if (QWidget *window = m_list->window(); window->isVisible()) {
-        window->resize(window->size().expandedTo(window->sizeHint()));
+    QWidget *window = m_list->window();
+    if (QLayout *layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
     }
+    window->resize(window->size().expandedTo(window->sizeHint()));
 }
 
 QString PortListWatch::overview() const

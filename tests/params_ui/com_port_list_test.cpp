@@ -7,6 +7,7 @@
 #include "ui/port_list_watch.h"
 #include "ui/ui_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -65,6 +66,16 @@ TEST_F(ComPortList, entriesNameDeviceAndDescription)
     }
     EXPECT_TRUE(m_dialog.portOverview().startsWith(expected.join('\n')))
         << m_dialog.portOverview().toStdString();
+}
+
+TEST_F(ComPortList, longEntriesAreNotCutShort)
+{
+    m_dialog.show();
+    QApplication::processEvents();
+    const auto *list = m_dialog.findChild<QComboBox *>("PortList");
+    const int needed = list->fontMetrics().horizontalAdvance(entry(3));
+    EXPECT_GE(list->width(), needed) << entry(3).toStdString();
+    EXPECT_GE(m_dialog.width(), needed);
 }
 
 TEST_F(ComPortList, adaptersPluggedInOrOutShowWhileOpen)
