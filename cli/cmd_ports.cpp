@@ -1,5 +1,4 @@
 #include "cli/verbs.h"
-#include "comm/line_settings.h"
 #include "comm/port_access.h"
 #include "comm/port_mapping.h"
 #include "comm/serial_port_list.h"
