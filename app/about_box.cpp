@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "params/ui/parameter_lists.h"
+#include "platform/version.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,7 +11,11 @@
 namespace atelion {
 namespace {
 
-constexpr const char *kVersion = "3.81";
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
@@ -24,7 +29,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     product->setFont(big);
-    auto *version = new QLabel(QStringLiteral("版本 %1").arg(QString::fromLatin1(kVersion)), this);
+    auto *version = new QLabel(QStringLiteral("版本 %1").arg(latin1(programVersion())), this);
+    // Which sources this build came from, for a bug report.
+    version->setToolTip(QStringLiteral("git %1").arg(latin1(buildDescription())));
     version->setObjectName(QStringLiteral("VersionLabel"));
     // No web or mail address: the project publishes none, and a made-up one misleads.
     m_models = new QListWidget(this);

@@ -6,11 +6,13 @@
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
+#include "platform/version.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace atelion {
@@ -25,12 +28,15 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
 
 constexpr const char *kUsage =
     "Usage: atelion [PROJECT.QV3]\n"
     "       atelion --render PROJECT.QV3 --page N -o PAGE.png [--lang zh|en] [--on]\n"
+    "       atelion --version\n"
     "\n"
-    "Without a verb the editor starts, on PROJECT.QV3 when one is named.\n"
+    "Without a verb the editor starts, on PROJECT.QV3 when one is named (a name that begins\n"
+    "with \"-\" as ./-NAME). Other options than these and Qt's own are refused.\n"
     "\n"
     "  --render    write page N of the project as the page editor shows it (page size,\n"
     "              background, every organ in slot order) to a PNG file; needs no display\n"
@@ -40,8 +46,29 @@ constexpr const char *kUsage =
     "              (default: the project's own choice)\n"
     "  --on        lamps and bit switches in their ON state (default OFF)\n"
     "  --help      this text\n"
+    "  --version   the program's version and build (also -V)\n"
     "\n"
-    "Exit codes: 0 written, 1 refused (the reason on stderr).\n";
+    "Exit codes: 0 written, 1 refused (the reason on stderr), 2 an unknown option.\n";
+
+// Qt's own options, which the application object takes out of the arguments.
+struct QtOption
+{
+    std::string_view name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"display", true},         {"geometry", true},
+    {"title", true},           {"name", true},
+    {"visual", true},          {"ncols", true},
+    {"cmap", false},           {"nograb", false},
+    {"dograb", false},         {"qmljsdebugger", true},
+};
 
 struct Refused : std::runtime_error
 {
@@ -231,11 +258,45 @@ bool isHelp(const char *arg)
     return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
 }
 
+bool isVersion(const char *arg)
+{
+    return std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0;
+}
+
+// The first argument that looks like an option and is not one of Qt's ("-style fusion",
+// "--platform=offscreen"); nothing when every dash argument is Qt's.
+const char *firstUnknownOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            continue;
+        }
+        std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool valueAttached = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        const auto known = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                                        [&](const QtOption &o) { return o.name == name; });
+        if (known == std::end(kQtOptions)) {
+            return argv[i];
+        }
+        if (known->takesValue && !valueAttached) {
+            ++i;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool isCommandLineVerb(int argc, char **argv)
 {
-    return argc >= 2 && (std::strcmp(argv[1], "--render") == 0 || isHelp(argv[1]));
+    if (argc < 2) {
+        return false;
+    }
+    return std::strcmp(argv[1], "--render") == 0 || isHelp(argv[1]) || isVersion(argv[1]) ||
+           firstUnknownOption(argc, argv) != nullptr;
 }
 
 int runCommandLineVerb(int argc, char **argv)
@@ -244,7 +305,16 @@ int runCommandLineVerb(int argc, char **argv)
         std::cout << kUsage;
         return kExitOk;
     }
-    return runRender(argc, argv);
+    if (isVersion(argv[1])) {
+        std::cout << versionLine("atelion") << "\n";
+        return kExitOk;
+    }
+    if (std::strcmp(argv[1], "--render") == 0) {
+        return runRender(argc, argv);
+    }
+    // An option the editor does not know must not open a window that ignores it.
+    std::cerr << "atelion: unknown option \"" << firstUnknownOption(argc, argv) << "\"\n" << kUsage;
+    return kExitUsage;
 }
 
 } // namespace atelion

@@ -1,6 +1,7 @@
 #pragma once
 
-// The editor's command-line verbs that run without a window: `--help` and `--render`.
+// The editor's command-line verbs that run without a window (`--help`, `--version`,
+// `--render`) and the refusal of options it does not know.
 namespace atelion {
 
 // Whether the arguments ask for a verb instead of the editor.

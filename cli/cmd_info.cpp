@@ -3,6 +3,7 @@
 #include "model/project_file.h"
 #include "organs/organ_catalogue.h"
 #include "platform/text_codec.h"
+#include "platform/version.h"
 
 #include <iostream>
 #include <map>
@@ -64,7 +65,8 @@ void printText(const PageStore &store, const std::vector<PageSummary> &pages, La
 
 void printJson(const PageStore &store, const std::vector<PageSummary> &pages, Language language)
 {
-    std::cout << "{\"model\":" << (get(store, settings::PanelModel) & 0x3F)
+    std::cout << "{\"atelionVersion\":\"" << programVersion() << "\""
+              << ",\"model\":" << (get(store, settings::PanelModel) & 0x3F)
               << ",\"link1Protocol\":" << get(store, settings::Link1Protocol)
               << ",\"initialPage\":" << get(store, settings::InitialPage) << ",\"pages\":[";
     for (std::size_t i = 0; i < pages.size(); ++i) {

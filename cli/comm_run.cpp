@@ -167,6 +167,10 @@ int runCommSession(const std::string &portArgument, const CommSession &session, 
     }
     // A message box stands for the label where there is one (a port that cannot be opened).
     std::cerr << (result.boxText.empty() ? result.label.en : result.boxText.en) << "\n";
+    // Why the port could not be opened, and what to do about it (permission, another program).
+    if (!port.LastError().empty()) {
+        std::cerr << port.LastError() << "\n";
+    }
     return kExitRefused;
 }
 

@@ -1,6 +1,7 @@
 // atelion-cli: the editor's core for scripts and production lines.
 #include "cli/verbs.h"
 #include "platform/file_io.h"
+#include "platform/version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,11 @@ const Verb kVerbs[] = {
      "      pictures convert ID PROJECT.QV3      BMP <=> JPG\n"
      "      pictures compact PROJECT.QV3         compact the library file",
      runPictures},
-    {"ports", "ports                           COM1..COM8, their devices, which exist", runPorts},
+    {"ports",
+     "ports [--json] [--root DIR]     COM1..COM8 and the serial ports of this machine (USB\n"
+     "                                  adapters get a free COMn, kept in Atelion.ini);\n"
+     "                                  --root reads sys/ and dev/ under DIR (a mounted system)",
+     runPorts},
     {"download",
      "download IMAGE.bin --port PORT  send an image to the panel (PORT: COMn or a device)\n"
      "                                  (--port again for more panels: one line per panel)",
@@ -79,7 +84,8 @@ const Verb kVerbs[] = {
 
 void printUsage(std::FILE *to)
 {
-    std::fprintf(to, "Usage: atelion-cli VERB [ARGS]   (atelion-cli VERB --help for details)\n\n");
+    std::fprintf(to, "Usage: atelion-cli VERB [ARGS]   (atelion-cli VERB --help for details)\n"
+                     "       atelion-cli --version       the version and build\n\n");
     for (const Verb &v : kVerbs) {
         std::fprintf(to, "  %s\n", v.synopsis);
     }
@@ -93,6 +99,10 @@ int main(int argc, char **argv)
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;
+    }
+    if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
+        std::printf("%s\n", atelion::versionLine("atelion-cli").c_str());
+        return kExitOk;
     }
     const std::vector<std::string> rest(argv + 2, argv + argc);
     for (const Verb &v : kVerbs) {

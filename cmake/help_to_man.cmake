@@ -1,4 +1,5 @@
 # cmake -DPROGRAM=exe -DNAME=name -DSUMMARY=text -DVERSION=x.y -DOUT=page.1 -P help_to_man.cmake
+# (writes page.1 and page.1.gz)
 # Turns "PROGRAM --help" into a man page: the usage lines (up to the first blank line) become the
 # synopsis, the rest the description; both kept as printed.
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
@@ -48,5 +49,11 @@ string(APPEND page ".SH FILES\n"
   ".TP\n.I ~/.config/Atelion/Atelion.ini\n"
   "The preferences, and the devices behind COM1..COM8 (section [ports]); "
   "XDG_CONFIG_HOME moves the folder.\n")
-string(APPEND page ".SH SEE ALSO\n.BR atelion (1),\n.BR atelion\\-cli (1)\n")
+string(APPEND page ".SH SEE ALSO\n.BR atelion (1),\n.BR atelion\\-cli (1),\n.BR atelion\\-sim (1)\n")
+string(APPEND page ".SH LICENSE\nGNU General Public License, version 3 or later (GPL\\-3.0\\-or\\-later).\n")
 file(WRITE ${OUT} "${page}")
+# Compressed beside it without a name or time stamp, so that two builds give the same bytes.
+execute_process(COMMAND gzip -9nkf ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gzip ${OUT} failed (${rc})")
+endif()

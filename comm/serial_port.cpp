@@ -104,6 +104,8 @@ bool TQorCommDriver::Open()
     if (IsOpen()) {
         return true;
     }
+    // The reason of an earlier failure no longer holds.
+    m_lastError.clear();
     try {
         m_device.open(DeviceName());
     } catch (const SerialError &e) {

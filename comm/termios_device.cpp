@@ -1,5 +1,6 @@
 #include "comm/termios_device.h"
 
+#include "comm/port_access.h"
 #include "comm/termios_custom_baud.h"
 
 #include <cerrno>
@@ -106,6 +107,19 @@ void applyFraming(termios &t, const LineSettings &s)
     t.c_cc[VTIME] = 0;
 }
 
+// The system's reason, and what to do about it where the user can do something.
+std::string openFailure(const std::string &path, int err)
+{
+    const std::string reason = errnoText("Cannot open " + path, err);
+    if (err == EACCES || err == EPERM) {
+        return reason + ".\n" + permissionAdvice(path);
+    }
+    if (err == EBUSY) {
+        return reason + ".\n" + busyAdvice(path);
+    }
+    return reason;
+}
+
 } // namespace
 
 void TermiosDevice::open(const std::string &path)
@@ -113,7 +127,7 @@ void TermiosDevice::open(const std::string &path)
     close();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        throw SerialError(errnoText("Cannot open " + path, errno));
+        throw SerialError(openFailure(path, errno));
     }
     if (!isatty(fd)) {
         ::close(fd);

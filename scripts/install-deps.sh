@@ -12,10 +12,11 @@ packages=(
   xvfb xauth xdotool fonts-arphic-uming qt6-translations-l10n
 )
 # Desktop integration: the SVG icon engine, the checks of the launcher and file type, the man
-# page check, and what the Debian package is built with.
+# page check, what the Debian package is built with, and the checks of the package (lintian)
+# and of its AppStream data (appstreamcli).
 packages+=(
   qt6-svg-dev libqt6svg6 desktop-file-utils libxml2-utils shared-mime-info man-db
-  dpkg-dev
+  dpkg-dev lintian appstream
 )
 # Only the fuzz preset uses clang; the other presets keep the system compiler.
 if [ "${1:-}" = fuzz ]; then

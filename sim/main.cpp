@@ -2,6 +2,7 @@
 // to write the panel's screen (--snapshot).
 #include "model/program_config.h"
 #include "platform/file_io.h"
+#include "platform/version.h"
 #include "sim/core/sim_options.h"
 #include "sim/core/sim_session.h"
 #include "sim/ui/live_page.h"
@@ -111,6 +112,10 @@ int main(int argc, char **argv)
     }
     if (options.help) {
         std::cout << kSimUsage;
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << versionLine("atelion-sim") << "\n";
         return kExitOk;
     }
     int qtArgc = 1; // the program's own arguments are not Qt's

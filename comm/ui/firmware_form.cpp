@@ -2,10 +2,10 @@
 
 #include "comm/comm_labels.h"
 #include "comm/firmware_session.h"
-#include "comm/port_mapping.h"
 #include "comm/serial_port.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
+#include "ui/port_list_watch.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,6 +66,8 @@ TFirmwareFrm::TFirmwareFrm(QWidget *parent) : SessionWindow(parent)
     for (int n = 1; n <= kPortCount; ++n) {
         m_port->addItem(QString());
     }
+    // The entries name each COMn's device, and follow adapters plugged in or out.
+    new PortListWatch(m_port);
 
     auto *noteBox = new QGroupBox(QStringLiteral("更新注意事项"), this);
     noteBox->setObjectName(QStringLiteral("NoteGroup"));
@@ -130,10 +132,6 @@ void TFirmwareFrm::setChoice(FirmwareChoice choice)
 void TFirmwareFrm::showEvent(QShowEvent *event)
 {
     SessionWindow::showEvent(event);
-    // The mapping of COMn to devices may have changed since the last showing.
-    for (int n = 1; n <= kPortCount; ++n) {
-        m_port->setItemText(n - 1, QString::fromStdString(comPortLabel(n)));
-    }
     if (!running()) {
         showLabel(labels::kFirmwareReady);
         progressBar()->setValue(0);

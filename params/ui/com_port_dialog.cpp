@@ -1,8 +1,8 @@
 #include "params/ui/com_port_dialog.h"
 
-#include "comm/port_mapping.h"
 #include "ui/dialog_controls.h"
 #include "ui/message_box.h"
+#include "ui/port_list_watch.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <filesystem>
 
 namespace atelion {
 
@@ -28,6 +26,7 @@ TsetCOMpro::TsetCOMpro(QWidget *parent) : EditDialog(parent)
         ports << QString("COM%1").arg(n);
     }
     m_port = combo("PortList", ports);
+    m_watch = new PortListWatch(m_port);
     row->addWidget(label("PortLabel", u8("下载端口:")));
     row->addWidget(m_port);
     auto *help = new QPushButton("?");
@@ -62,16 +61,10 @@ QString TsetCOMpro::statusText(int comPort)
     return QString(" COM%1").arg(comPort + 1);
 }
 
-QString TsetCOMpro::portOverview()
+QString TsetCOMpro::portOverview() const
 {
-    QStringList lines;
-    for (int n = 1; n <= kComPortCount; ++n) {
-        std::error_code ec;
-        const bool present = std::filesystem::exists(comPortDevice(n), ec);
-        lines << QString::fromStdString(comPortLabel(n)) +
-                     (present ? QString() : uiText("  (不存在)", "  (not present)"));
-    }
-    return lines.join('\n');
+    m_watch->refresh();
+    return m_watch->overview();
 }
 
 } // namespace atelion

@@ -33,7 +33,8 @@ const char *const kSimUsage =
     "  --snapshot  write the panel's screen as PNG and end, without a window\n"
     "  --lang      the panel's language: zh language one, en language two\n"
     "  --scale     pixels per panel pixel in the window\n"
-    "  --online    run on the memory of a Modbus RTU device at --port (COMn or a device path)\n";
+    "  --online    run on the memory of a Modbus RTU device at --port (COMn or a device path)\n"
+    "  --version   the program's version and build, then end\n";
 
 std::optional<long long> parseDuration(const std::string &text)
 {
@@ -68,6 +69,8 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version" || a == "-V") {
+            o.version = true;
         } else if (a == "--set") {
             const std::string &v = value();
             const std::size_t eq = v.find('=');
@@ -112,7 +115,7 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
             positional.push_back(a);
         }
     }
-    if (o.help) {
+    if (o.help || o.version) {
         return o;
     }
     if (positional.size() != 1) {

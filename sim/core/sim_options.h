@@ -23,6 +23,7 @@ struct SimOptions
     bool online = false;
     std::string port;
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError : std::runtime_error

@@ -9,9 +9,9 @@ source "$(dirname "$0")/emulated_devices.sh"
 
 # ports: eight lines, the mapping of DESIGN (environment here) and whether the device exists.
 out=$(XDG_CONFIG_HOME=$work ATELION_COM2=/dev/null ATELION_COM3=/dev/atelion-missing "$cli" ports)
-[ "$(echo "$out" | wc -l)" -eq 8 ] || fail "ports prints eight lines: $out"
-echo "$out" | grep -qx "COM2 (/dev/null)  present" || fail "ports COM2: $out"
-echo "$out" | grep -qx "COM3 (/dev/atelion-missing)  missing" || fail "ports COM3: $out"
+[ "$(echo "$out" | grep -c '^COM[1-8] - ')" -eq 8 ] || fail "ports prints eight COM lines: $out"
+echo "$out" | grep -qx "COM2 - /dev/null" || fail "ports COM2: $out"
+echo "$out" | grep -qx "COM3 - /dev/atelion-missing  (missing)" || fail "ports COM3: $out"
 
 # download: the image arrives; labels and progress are printed.
 head -c 3000 /dev/urandom > image.bin

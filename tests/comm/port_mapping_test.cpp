@@ -64,7 +64,6 @@ TEST_F(PortMappingFiles, IniThenEnvironmentThenTtyS)
     EXPECT_EQ(comPortDevice(2), "/dev/env-wins"); // an empty entry does not count
     EXPECT_EQ(comPortDevice(3), "/dev/ttyS2");
     EXPECT_EQ(comPortDevice(4), "/dev/ttyS3");
-    EXPECT_EQ(comPortLabel(1), "COM1 (/dev/ttyUSB0)");
 }
 
 TEST_F(PortMappingFiles, MissingOrUnreadableIniFallsBack)
@@ -73,6 +72,75 @@ TEST_F(PortMappingFiles, MissingOrUnreadableIniFallsBack)
     std::filesystem::create_directory(m_dir / "Atelion" / "Atelion.ini"); // a folder: unreadable
     setenv("ATELION_COM8", "/dev/env8", 1);
     EXPECT_EQ(comPortDevice(8), "/dev/env8");
+}
+
+SerialPortInfo uart(const std::string &device)
+{
+    return {.device = device, .driver = "serial8250"};
+}
+
+SerialPortInfo ftdi(const std::string &device)
+{
+    return {.device = device,
+            .stableName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3Q7B-if00-port0",
+            .driver = "ftdi_sio",
+            .manufacturer = "FTDI",
+            .product = "FT232R USB UART"};
+}
+
+SerialPortInfo acmWithoutStableName()
+{
+    return {.device = "/dev/ttyACM0", .driver = "cdc_acm", .product = "Virtual COM Port"};
+}
+
+std::vector<std::string> lines(const std::vector<SerialPortInfo> &present)
+{
+    std::vector<std::string> result;
+    for (const ComPortEntry &entry : comPortTable(present)) {
+        result.push_back(comPortLine(entry));
+    }
+    return result;
+}
+
+TEST_F(PortMappingFiles, AdapterGetsFreeComNumberKeptByItsStableName)
+{
+    writeIni("[ports]\nCOM2=/dev/ttyS7\n");
+    setenv("ATELION_COM4", "/dev/env4", 1);
+    // COM1 reaches the UART by default, COM2 and COM4 are set: COM3 and COM5 are the free ones.
+    const std::vector<SerialPortInfo> today = {uart("/dev/ttyS0"), ftdi("/dev/ttyUSB0"),
+                                               acmWithoutStableName()};
+    EXPECT_EQ(assignNewPorts(today), (std::vector<int>{3, 5}));
+    EXPECT_EQ(comPortDevice(3), ftdi("").stableName);
+    EXPECT_EQ(comPortDevice(5), "/dev/ttyACM0");
+    const std::vector<std::string> expected = {
+        "COM1 - /dev/ttyS0 - serial8250",
+        "COM2 - /dev/ttyS7",
+        "COM3 - /dev/ttyUSB0 - FTDI FT232R USB UART",
+        "COM4 - /dev/env4",
+        "COM5 - /dev/ttyACM0 - Virtual COM Port",
+        "COM6 - /dev/ttyS5",
+        "COM7 - /dev/ttyS6",
+        "COM8 - /dev/ttyS7",
+    };
+    EXPECT_EQ(lines(today), expected);
+    EXPECT_TRUE(assignNewPorts(today).empty()) << "a port seen before keeps its number";
+
+    // Tomorrow the same adapter comes up under another kernel name: still COM3.
+    const std::vector<SerialPortInfo> tomorrow = {ftdi("/dev/ttyUSB1")};
+    EXPECT_TRUE(assignNewPorts(tomorrow).empty());
+    EXPECT_EQ(lines(tomorrow)[2], "COM3 - /dev/ttyUSB1 - FTDI FT232R USB UART");
+}
+
+TEST_F(PortMappingFiles, NoFreeComNumberLeavesConfigurationAlone)
+{
+    std::string ini = "[ports]\n";
+    for (int n = 1; n <= 8; ++n) {
+        ini += "COM" + std::to_string(n) + "=/dev/ttyS" + std::to_string(n + 8) + "\n";
+    }
+    writeIni(ini);
+    const auto before = std::filesystem::last_write_time(m_dir / "Atelion" / "Atelion.ini");
+    EXPECT_TRUE(assignNewPorts({ftdi("/dev/ttyUSB0")}).empty());
+    EXPECT_EQ(std::filesystem::last_write_time(m_dir / "Atelion" / "Atelion.ini"), before);
 }
 
 } // namespace

@@ -188,7 +188,7 @@ TEST_F(FirmwareFormTest, thePortListShowsEachPortWithItsDevice)
     const auto *ports = form.findChild<QComboBox *>(QStringLiteral("PortCombo"));
     ASSERT_EQ(ports->count(), 8);
     EXPECT_EQ(ports->itemText(0),
-              QStringLiteral("COM1 (") + QString::fromStdString(link.path()) + QStringLiteral(")"));
+              QStringLiteral("COM1 - ") + QString::fromStdString(link.path()));
     form.setComPort(5);
     EXPECT_EQ(form.comPort(), 5);
 }

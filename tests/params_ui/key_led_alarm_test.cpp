@@ -143,7 +143,7 @@ TEST(ComPortDialog, PreselectsAndStoresTheIndex)
     dialog.findChild<QComboBox *>("PortList")->setCurrentIndex(2);
     EXPECT_EQ(stored(), 2);
     EXPECT_EQ(TsetCOMpro::statusText(2), " COM3");
-    EXPECT_TRUE(TsetCOMpro::portOverview().startsWith("COM1 ("));
+    EXPECT_TRUE(dialog.portOverview().startsWith("COM1 - "));
     dialog.load(42);
     EXPECT_EQ(stored(), 0);
 }
