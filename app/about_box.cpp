@@ -11,7 +11,6 @@
 namespace atelion {
 namespace {
 
-
 QString latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
