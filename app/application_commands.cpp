@@ -260,7 +260,8 @@ void ApplicationCommands::startSimulator(bool online)
     m_frame.setStatusText(0, m_frame.statusText(0) + QString::fromUtf8(kCompiledMark));
     const QString simulator = besideProgram(QString::fromLatin1(kSimulatorName));
     if (!simulator.isEmpty()) {
-        QStringList arguments{fromPath(TempDir() / kImageFileName)};
+        QStringList arguments{fromPath(TempDir() / kImageFileName), QStringLiteral("--lang"),
+                              uiLanguage() == Language::English ? QStringLiteral("en") : QStringLiteral("zh")};
         if (online) {
             arguments << QStringLiteral("--online") << QStringLiteral("--port")
                       << QStringLiteral("COM%1").arg(m_frame.config().comPort + 1);

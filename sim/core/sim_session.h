@@ -23,6 +23,12 @@ struct SessionError : std::runtime_error
     Message message;
 };
 
+// A start option that names no location or a value it cannot hold: the command line is wrong.
+struct StartOptionError : SessionError
+{
+    using SessionError::SessionError;
+};
+
 struct SimSession
 {
     std::unique_ptr<PageStore> store;
@@ -37,8 +43,9 @@ struct SimSession
 SimSession openSession(std::span<const std::uint8_t> image);
 SimSession openSessionFile(const std::filesystem::path &image);
 
-// The options' writes, language and page, in that order. Throws SessionError for a name no
-// device has or a page the image does not hold.
+// The options' writes, language and page, in that order. Throws StartOptionError for a name no
+// device has, an address beyond the device's or a value the location cannot hold, and
+// SessionError for a page the image does not hold.
 void applyStartOptions(SimSession &session, const SimOptions &options);
 
 // Lets the panel's clock run for `ms` (whole ticks, rounded up); `every200ms` (when given) runs

@@ -272,13 +272,13 @@ TEST_F(ApplicationCommandsTest, simulationStartsTheSimulatorWithTheImageWhenItEx
     const QString simulator = QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath();
     const QString image = QString::fromStdString(imageFile().string());
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{simulator, image}));
+    EXPECT_EQ(started[0], (QStringList{simulator, image, "--lang", "zh"})) << "the window in the editor's language";
     EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪\u3000\u221A"));
 
     window->config().comPort = 2;
     window->action("OnlineSimItem")->trigger();
     ASSERT_EQ(started.size(), 2);
-    EXPECT_EQ(started[1], (QStringList{simulator, image, "--online", "--port", "COM3"}));
+    EXPECT_EQ(started[1], (QStringList{simulator, image, "--lang", "zh", "--online", "--port", "COM3"}));
 }
 
 TEST_F(ApplicationCommandsTest, compileCheckRowsGiveAHintAndLeadToTheOrgan)
