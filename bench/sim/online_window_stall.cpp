@@ -67,6 +67,12 @@ int main(int argc, char **argv)
     SimWindow window(*session.panel, *session.store, session.naming, pictures, 2);
     new OnlineStart(session, options, window);
     window.show();
+    // The window's first layout and paint are no part of the link's doing.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
 
     double worst = 0;
     double slowestClock = 1e9;

@@ -19,7 +19,7 @@ bool send(MemoryLink &link, const LinkWrite &w, LinkError &error)
 Message notWritten(std::size_t dropped)
 {
     const std::string n = std::to_string(dropped);
-    return {"；面板写入的 " + n + " 个值未送到设备", "; " + n + " values written by the panel did not reach it"};
+    return {"；面板写入的值未送到设备: " + n + " 个", "; writes of the panel not made: " + n};
 }
 
 } // namespace

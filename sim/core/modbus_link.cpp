@@ -242,31 +242,35 @@ ModbusLink::~ModbusLink()
     modbus_free(m_context);
 }
 
-void ModbusLink::resynchronise()
+int ModbusLink::resynchronise()
 {
     if (m_tcp) {
         // A fresh connection: nothing of the old one's answers can reach it.
         modbus_close(m_context);
         m_unsettled = modbus_connect(m_context) != 0;
-        return;
+        return m_unsettled ? errno : 0;
     }
     drain(modbus_get_socket(m_context), m_timeoutMs, m_cancelled);
     m_unsettled = false;
+    return 0;
 }
 
 template <typename Call>
 bool ModbusLink::exchange(Call call, int expected, bool writing, const AreaSpan &span,
                           LinkError &error)
 {
+    int number = 0;
     if (m_unsettled) {
-        resynchronise();
+        number = resynchronise();
     }
-    modbus_flush(m_context); // a stray byte must not begin the answer
-    if (!m_unsettled && call() == expected) {
-        return true;
+    if (!m_unsettled) {
+        modbus_flush(m_context); // a stray byte must not begin the answer
+        if (call() == expected) {
+            return true;
+        }
+        number = errno; // before anything else can change it
     }
-    const int number = errno; // before anything else can change it
-    if (const ExceptionName *e = m_unsettled ? nullptr : exceptionOf(number)) {
+    if (const ExceptionName *e = exceptionOf(number)) {
         const std::string code = std::to_string(e->code);
         error = {LinkFault::Refused,
                  {std::string("设备拒绝") + (writing ? "写入 " : "读取 ") + span.text() + ": " + e->zh

@@ -63,7 +63,8 @@ private:
     template <typename Call>
     bool exchange(Call call, int expected, bool writing, const AreaSpan &span,
                   LinkError &error);
-    void resynchronise();
+    // Clears the line (RTU) or connects anew (TCP); the error number when that failed.
+    int resynchronise();
 
     ModbusLink(modbus_t *context, std::string device, bool tcp, int timeoutMs);
 

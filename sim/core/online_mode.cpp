@@ -88,22 +88,27 @@ namespace atelion::sim {
 std::optional<Message> OnlineNotices::after(const OnlineMemory &online)
 {
     if (online.lost()) {
-        if (m_lost == online.lost()->en) {
-            return std::nullopt;
+        if (m_lost) {
+            return std::nullopt; // told once; the next request's failure is news to nobody
         }
-        m_lost = online.lost()->en;
+        m_lost = true;
         return online.lost();
     }
+    const Message again{"设备已恢复应答。", "The device answers again."};
     if (m_lost && online.reached()) {
-        m_lost.reset();
-        return Message{"设备已恢复连接。", "The device answers again."};
+        m_lost = false;
+        return again;
     }
-    if (online.refused() && m_refused != online.refused()->en) {
+    if (online.refused()) {
+        if (m_refused == online.refused()->en) {
+            return std::nullopt;
+        }
         m_refused = online.refused()->en;
         return online.refused();
     }
-    if (!online.refused()) {
+    if (m_refused) {
         m_refused.reset();
+        return again;
     }
     return std::nullopt;
 }

@@ -28,15 +28,15 @@ struct OnlineStartResult
 };
 OnlineStartResult startOnline(SimSession &session, const SimOptions &options);
 
-// What the operator is told after a poll: the device lost, answering again, or refusing a
-// request; each once, when it changes.
+// What the operator is told after a poll: the device lost (once, until it answers again),
+// answering again, or refusing a request (each refusal once).
 class OnlineNotices
 {
 public:
     std::optional<Message> after(const OnlineMemory &online);
 
 private:
-    std::optional<std::string> m_lost;
+    bool m_lost = false;
     std::optional<std::string> m_refused;
 };
 
