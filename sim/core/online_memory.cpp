@@ -37,8 +37,8 @@ std::vector<LinkRange> linkRanges(const UsedLocations &used)
 OnlineMemory::OnlineMemory(std::unique_ptr<MemoryLink> link, SimMemory &memory,
                            const UsedLocations &used, Grouping group,
                            std::chrono::milliseconds refresh)
-    : m_memory(memory), m_ranges(group(linkRanges(used))),
-      m_worker(std::make_unique<LinkWorker>(std::move(link), m_ranges, refresh))
+    : m_memory(memory),
+      m_worker(std::make_unique<LinkWorker>(std::move(link), group(linkRanges(used)), refresh))
 {
     m_memory.onWrite([this](const Location &at, std::uint16_t value) { sendWord(at, value); },
                      [this](const Location &at, bool value) { sendBit(at, value); });

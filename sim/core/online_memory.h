@@ -42,7 +42,6 @@ public:
     void sendWord(const Location &at, std::uint16_t value);
     void sendBit(const Location &at, bool value);
 
-    const std::vector<LinkRange> &ranges() const { return m_ranges; }
     // Why the device is not reached, while it is not; nothing once it answers again.
     const std::optional<Message> &lost() const { return m_lost; }
     // The last request the device refused (an exception), until every range reads again.
@@ -54,7 +53,6 @@ private:
     void apply(const LinkUpdate &update);
 
     SimMemory &m_memory;
-    std::vector<LinkRange> m_ranges;
     std::map<std::pair<Location, bool>, std::uint64_t> m_lastWrite; // the number of each location's last write
     std::optional<Message> m_lost;
     std::optional<Message> m_refused;

@@ -4,6 +4,7 @@
 #include "sim/core/online_memory.h"
 #include "sim/core/sim_session.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -124,16 +124,9 @@ void applyStartOptions(SimSession &session, const SimOptions &options)
     }
 }
 
-void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms)
+void runFor(SimSession &session, long long ms)
 {
-    constexpr long long kRefreshMs = 200;
-    for (long long t = 0; t < ms || t == 0; t += kTickMs) {
-        if (every200ms && t % kRefreshMs == 0) {
-            every200ms();
-        }
-        if (t >= ms) {
-            break;
-        }
+    for (long long t = 0; t < ms; t += kTickMs) {
         session.panel->tick();
     }
 }

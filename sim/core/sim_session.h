@@ -8,7 +8,6 @@
 #include "sim/core/sim_options.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -48,8 +47,7 @@ SimSession openSessionFile(const std::filesystem::path &image);
 // SessionError for a page the image does not hold.
 void applyStartOptions(SimSession &session, const SimOptions &options);
 
-// Lets the panel's clock run for `ms` (whole ticks, rounded up); `every200ms` (when given) runs
-// before the first tick and then every 200 ms of panel time (the online refresh).
-void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms = {});
+// Lets the panel's clock run for `ms` (whole ticks, rounded up), as fast as it goes.
+void runFor(SimSession &session, long long ms);
 
 } // namespace atelion::sim
