@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/language_applier.h"
 #include "app/main_window.h"
+#include "app/online_sim_dialog.h"
 #include "app/page_commands.h"
 #include "app/page_printout.h"
 #include "app/parameter_commands.h"
@@ -278,6 +279,15 @@ void ApplicationCommands::OnlineSimulation()
 
 void ApplicationCommands::startSimulator(bool online)
 {
+    if (online) {
+        // The device first: a cancelled choice compiles nothing.
+        OnlineSimDialog device(&m_frame);
+        device.load(m_frame.config());
+        if (runDialog(device) != QDialog::Accepted) {
+            return;
+        }
+        device.store(m_frame.config());
+    }
     std::optional<std::vector<std::uint8_t>> image;
     {
         WaitCursor wait;
@@ -289,10 +299,10 @@ void ApplicationCommands::startSimulator(bool online)
     m_frame.setStatusText(0, withCompiledMark(m_frame.statusText(0)));
     const QString simulator = besideProgram(QString::fromLatin1(kSimulatorName));
     if (!simulator.isEmpty()) {
-        QStringList arguments{fromPath(TempDir() / kImageFileName)};
+        QStringList arguments{fromPath(TempDir() / kImageFileName), QStringLiteral("--lang"),
+                              uiLanguage() == Language::English ? QStringLiteral("en") : QStringLiteral("zh")};
         if (online) {
-            arguments << QStringLiteral("--online") << QStringLiteral("--port")
-                      << QStringLiteral("COM%1").arg(m_frame.config().comPort + 1);
+            arguments << onlineSimArguments(m_frame.config());
         }
         m_desktop.startProgram(simulator, arguments);
     }

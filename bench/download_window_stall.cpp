@@ -7,6 +7,7 @@
 // "virtual" (the default) runs the protocol in virtual time, so labels and progress arrive as
 // fast as the line allows: the hardest case for the window's thread. "real" keeps the
 // protocol's own waits (about 20 s for the image).
+#include "bench/stall_probe.h"
 #include "comm/comm_constants.h"
 #include "comm/ui/download_form.h"
 #include "tests/support/emulated_clock.h"
@@ -28,48 +29,13 @@ namespace {
 using namespace atelion;
 
 constexpr std::size_t kImageSize = 150 * 1024;
-constexpr qint64 kGoalMs = 50;
+constexpr qint64 kGoalMs = bench::kStallGoalMs;
+using bench::StallProbe;
 
-struct RunResult
+struct RunResult : bench::StallCount
 {
-    double longestStallMs = 0;
-    int stallsOver20Ms = 0;
-    int stallsOverGoal = 0;
-    double seconds = 0;
     int labels = 0;
     bool arrived = false;
-};
-
-// A 1 ms timer on this thread that keeps the longest gap between its ticks.
-struct StallProbe
-{
-    explicit StallProbe(RunResult &r) : result(r)
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 gap = sinceTick.nsecsElapsed();
-            longestNs = std::max(longestNs, gap);
-            result.stallsOver20Ms += gap > 20'000'000 ? 1 : 0;
-            result.stallsOverGoal += gap > kGoalMs * 1'000'000 ? 1 : 0;
-            sinceTick.restart();
-        });
-        total.start();
-        sinceTick.start();
-        timer.start();
-    }
-    void stop()
-    {
-        timer.stop();
-        result.seconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
-        result.longestStallMs = static_cast<double>(longestNs) / 1e6;
-    }
-
-    RunResult &result;
-    QTimer timer;
-    QElapsedTimer total;
-    QElapsedTimer sinceTick;
-    qint64 longestNs = 0;
 };
 
 // The control: the same probe beside an idle window, for as long as a download took. What it

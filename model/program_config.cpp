@@ -93,6 +93,11 @@ ConfigReadResult readProgramConfig(const std::filesystem::path &path, const Prog
     if (auto last = ini.value(kConfigSection, "LastFileOpenItem")) {
         c.lastFileCaption = *last;
     }
+    c.simOverTcp = readBool(ini, "SimOnlineTcp", c.simOverTcp, defaults.simOverTcp);
+    if (auto host = ini.value(kConfigSection, "SimTcpHost")) {
+        c.simTcpHost = *host;
+    }
+    c.simTcpUnit = readInt(ini, "SimTcpUnit", c.simTcpUnit, 0, kMaxModbusUnit, defaults.simTcpUnit);
     return {c, true};
 }
 
@@ -133,6 +138,9 @@ void writeProgramConfig(const std::filesystem::path &path, const ProgramConfig &
     put("AutoSavBakInterval", std::to_string(c.autoSaveMinutes));
     put("AutoTempBakFun", boolText(c.backupOnSave));
     put("LastFileOpenItem", c.lastFileCaption);
+    put("SimOnlineTcp", boolText(c.simOverTcp));
+    put("SimTcpHost", c.simTcpHost);
+    put("SimTcpUnit", std::to_string(c.simTcpUnit));
     ini.save(path);
 }
 

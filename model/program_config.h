@@ -19,6 +19,7 @@ inline constexpr int kDefaultGridY = 16;
 inline constexpr int kMinGridSpacing = 2;
 inline constexpr int kMaxGridSpacing = 72;
 inline constexpr int kPortCount = 8; // COM1..COM8
+inline constexpr int kMaxModbusUnit = 255;
 inline constexpr int kDefaultAutoSaveMinutes = 5;
 inline constexpr int kMaxAutoSaveMinutes = 99; // the dialog field holds two digits
 inline constexpr int kMillisecondsPerMinute = 60000;
@@ -37,6 +38,9 @@ struct ProgramConfig
     int autoSaveMinutes = kDefaultAutoSaveMinutes;
     bool backupOnSave = false;
     std::string lastFileCaption; // "&1 " + path, UTF-8
+    bool simOverTcp = false;     // online simulation over Modbus TCP, else RTU on comPort
+    std::string simTcpHost;      // "host" or "host:port"
+    int simTcpUnit = 1;
 
     friend bool operator==(const ProgramConfig &, const ProgramConfig &) = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/version.h"
 #include "sim/core/sim_options.h"
 #include "sim/core/sim_session.h"
+#include "sim/core/snapshot_target.h"
 #include "sim/ui/live_page.h"
 #include "sim/core/online_mode.h"
 #include "sim/ui/online_start.h"
@@ -49,21 +50,28 @@ int snapshot(int argc, char **argv, const SimOptions &options)
     QGuiApplication app(argc, argv);
     SimSession session = openSessionFile(options.image);
     applyStartOptions(session, options);
-    OnlineLink online;
+    std::unique_ptr<OnlineMemory> online;
     if (options.online) {
-        OnlineStartResult started = startOnline(session, options.port);
-        if (started.refusal) {
-            std::cerr << "atelion-sim: " << started.refusal->en << "\n";
+        OnlineStartResult started = startOnline(session, options);
+        for (const auto &said : {started.refusal, started.sent}) {
+            if (said) {
+                std::cerr << "atelion-sim: " << said->en << "\n";
+            }
         }
-        online = std::move(started.online);
+        online = std::move(started.memory);
     }
-    runFor(session, options.runMs, [&online] {
-        if (online.memory && !online.memory->refresh()) {
-            std::cerr << "atelion-sim: " << online.memory->lost()->en << "\n";
-        }
-    });
+    if (online) {
+        runOnlineFor(session, *online, options.runMs,
+                     [](const Message &m) { std::cerr << "atelion-sim: " << m.en << "\n"; });
+    } else {
+        runFor(session, options.runMs);
+    }
     const ImagePictures pictures(session.project.pictures);
-    writePng(renderLivePage(*session.panel, *session.store, pictures), *options.snapshot);
+    const QImage screen = renderLivePage(*session.panel, *session.store, pictures);
+    const int scale = std::max(1, options.scale);
+    // Whole panel pixels, unsmoothed, as the window shows them.
+    writePng(scale == 1 ? screen : screen.scaled(screen.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+             *options.snapshot);
     return kExitOk;
 }
 
@@ -82,18 +90,15 @@ int window(int argc, char **argv, const SimOptions &options)
     QApplication app(argc, argv);
     setupApplication(app);
     fitWindowsToScreen(app);
-    setUiLanguage(interfaceLanguage());
+    setUiLanguage(options.language.value_or(interfaceLanguage()));
     SimSession session = openSessionFile(options.image);
     applyStartOptions(session, options);
     runFor(session, options.runMs);
-    const Size panel = session.store->PageSize(std::max(1, session.panel->currentPage()));
-    const QSize room = QGuiApplication::primaryScreen() != nullptr
-                           ? QGuiApplication::primaryScreen()->availableSize() * 3 / 5
-                           : QSize(800, 600);
-    const int scale = options.scale > 0 ? options.scale
-                                        : fittingScale(QSize(panel.width, panel.height), room);
     const ImagePictures pictures(session.project.pictures);
-    SimWindow w(*session.panel, *session.store, session.naming, pictures, scale);
+    SimWindow w(*session.panel, *session.store, session.naming, pictures, std::max(1, options.scale));
+    if (options.scale == 0 && QGuiApplication::primaryScreen() != nullptr) {
+        w.fitInto(QGuiApplication::primaryScreen()->availableGeometry());
+    }
     new OnlineStart(session, options, w);
     w.show();
     return app.exec();
@@ -118,9 +123,18 @@ int main(int argc, char **argv)
         std::cout << versionLine("atelion-sim") << "\n";
         return kExitOk;
     }
+    if (options.snapshot) {
+        if (const auto refused = snapshotTargetRefusal(options.image, *options.snapshot)) {
+            std::cerr << "atelion-sim: " << refused->en << "\n";
+            return kExitUsage;
+        }
+    }
     int qtArgc = 1; // the program's own arguments are not Qt's
     try {
         return options.snapshot ? snapshot(qtArgc, argv, options) : window(qtArgc, argv, options);
+    } catch (const StartOptionError &e) {
+        std::cerr << "atelion-sim: " << e.message.en << "\n";
+        return kExitUsage;
     } catch (const SessionError &e) {
         std::cerr << "atelion-sim: " << e.message.en << "\n";
         return kExitRefused;

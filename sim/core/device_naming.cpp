@@ -15,7 +15,7 @@ std::vector<DeviceNaming::Device> devicesOf(const std::vector<OperandDevice> &li
 {
     std::vector<DeviceNaming::Device> out;
     for (const OperandDevice &d : list) {
-        out.push_back({d.name, d.notation, d.bitCount > 0});
+        out.push_back({d.name, d.notation, d.bitCount > 0, d.max});
     }
     return out;
 }

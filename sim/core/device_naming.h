@@ -22,6 +22,7 @@ struct DeviceNaming
         std::string name; // GBK as the database holds it
         AddressNotation notation = AddressNotation::Decimal;
         bool numbered = false; // bits inside words
+        long max = 0;          // highest address (of the word, for bits inside words); 0 unknown
     };
     std::vector<Device> words[2];
     std::vector<Device> bits[2];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,14 +17,35 @@ struct LinkRange
     bool bits = false;
 };
 
+// A Modbus TCP server (a soft PLC or a gateway) and the unit behind it.
+struct TcpEndpoint
+{
+    std::string host;
+    int port = 502;
+    int unit = 1;
+};
+
+// Why a request failed: the device did not answer (or answered garbage), or it answered and
+// refused the request (a Modbus exception); a refusal says nothing about the line.
+enum class LinkFault { NoAnswer, Refused };
+
+struct LinkError
+{
+    LinkFault fault = LinkFault::NoAnswer;
+    Message message;
+};
+
 class MemoryLink
 {
 public:
     virtual ~MemoryLink() = default;
-    // Fills `out` with `range.count` values (0/1 for bits); false and a user-readable `error` on failure.
-    virtual bool read(const LinkRange &range, std::vector<std::uint16_t> &out, std::string &error) = 0;
-    virtual bool writeWord(int device, std::uint32_t address, std::uint16_t value, std::string &error) = 0;
-    virtual bool writeBit(int device, std::uint32_t address, bool value, std::string &error) = 0;
+    // Fills `out` with `range.count` values (0/1 for bits); false and `error` on failure.
+    virtual bool read(const LinkRange &range, std::vector<std::uint16_t> &out, LinkError &error) = 0;
+    virtual bool writeWord(int device, std::uint32_t address, std::uint16_t value, LinkError &error) = 0;
+    virtual bool writeBit(int device, std::uint32_t address, bool value, LinkError &error) = 0;
+    // Called from another thread when the link is about to close: waits of its own (not the
+    // answer time-out of a request on the line) end early.
+    virtual void cancel() {}
 };
 
 } // namespace atelion::sim

@@ -19,6 +19,11 @@ void addRuns(const std::set<Location> &locations, bool bits, std::vector<LinkRan
     }
 }
 
+Message lostMessage(const Message &why)
+{
+    return {"设备无应答，模拟继续运行: " + why.zh, "The device does not answer; the simulation goes on: " + why.en};
+}
+
 } // namespace
 
 std::vector<LinkRange> linkRanges(const UsedLocations &used)
@@ -29,22 +34,14 @@ std::vector<LinkRange> linkRanges(const UsedLocations &used)
     return ranges;
 }
 
-OnlineMemory::OnlineMemory(MemoryLink &link, SimMemory &memory, const UsedLocations &used, Grouping group)
-    : m_link(link), m_memory(memory), m_ranges(group(linkRanges(used)))
+OnlineMemory::OnlineMemory(std::unique_ptr<MemoryLink> link, SimMemory &memory,
+                           const UsedLocations &used, Grouping group,
+                           std::chrono::milliseconds refresh)
+    : m_memory(memory),
+      m_worker(std::make_unique<LinkWorker>(std::move(link), group(linkRanges(used)), refresh))
 {
-    m_memory.onWrite(
-        [this](const Location &at, std::uint16_t value) {
-            std::string error;
-            if (at.device < kLink2DeviceOffset && !m_link.writeWord(at.device, at.address, value, error)) {
-                fail(error);
-            }
-        },
-        [this](const Location &at, bool value) {
-            std::string error;
-            if (at.device < kLink2DeviceOffset && !m_link.writeBit(at.device, at.address, value, error)) {
-                fail(error);
-            }
-        });
+    m_memory.onWrite([this](const Location &at, std::uint16_t value) { sendWord(at, value); },
+                     [this](const Location &at, bool value) { sendBit(at, value); });
 }
 
 OnlineMemory::~OnlineMemory()
@@ -52,31 +49,64 @@ OnlineMemory::~OnlineMemory()
     m_memory.onWrite({}, {});
 }
 
-void OnlineMemory::fail(const std::string &error)
+void OnlineMemory::sendWord(const Location &at, std::uint16_t value)
 {
-    m_lost = Message{"设备无应答，模拟继续运行: " + error, "The device does not answer; the simulation goes on: " + error};
+    if (at.device < kLink2DeviceOffset) {
+        m_lastWrite[{at, false}] = m_worker->queue({at, value, false});
+    }
 }
 
-bool OnlineMemory::refresh()
+void OnlineMemory::sendBit(const Location &at, bool value)
 {
-    std::vector<std::uint16_t> values;
-    for (const LinkRange &range : m_ranges) {
-        std::string error;
-        if (!m_link.read(range, values, error)) {
-            fail(error);
-            return false;
-        }
-        for (std::uint32_t i = 0; i < range.count && i < values.size(); ++i) {
-            const Location at{range.device, range.first + i};
-            if (range.bits) {
-                m_memory.loadBit(at, values[i] != 0);
-            } else {
-                m_memory.loadWord(at, values[i]);
-            }
+    if (at.device < kLink2DeviceOffset) {
+        m_lastWrite[{at, true}] = m_worker->queue({at, static_cast<std::uint16_t>(value), true});
+    }
+}
+
+bool OnlineMemory::poll()
+{
+    const std::vector<LinkUpdate> updates = m_worker->take();
+    for (const LinkUpdate &u : updates) {
+        apply(u);
+    }
+    return !updates.empty();
+}
+
+void OnlineMemory::awaitFirstRound(std::chrono::milliseconds limit)
+{
+    if (!m_reached && !m_lost && m_worker->waitForUpdate(limit)) {
+        poll();
+    }
+}
+
+void OnlineMemory::apply(const LinkUpdate &u)
+{
+    const auto newer = [&](const Location &at, bool bit) {
+        const auto it = m_lastWrite.find({at, bit});
+        return it != m_lastWrite.end() && it->second > u.writesDone;
+    };
+    for (const auto &[at, value] : u.words) {
+        if (!newer(at, false)) {
+            m_memory.loadWord(at, value);
         }
     }
-    m_lost.reset();
-    return true;
+    for (const auto &[at, value] : u.bits) {
+        if (!newer(at, true)) {
+            m_memory.loadBit(at, value);
+        }
+    }
+    std::erase_if(m_lastWrite, [&](const auto &entry) { return entry.second <= u.writesDone; });
+    if (u.lost) {
+        m_lost = lostMessage(*u.lost);
+    } else if (u.refreshed) {
+        m_lost.reset();
+        m_reached = true;
+    }
+    if (!u.refusals.empty()) {
+        m_refused = u.refusals.back();
+    } else if (u.refreshed) {
+        m_refused.reset();
+    }
 }
 
 } // namespace atelion::sim

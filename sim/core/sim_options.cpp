@@ -10,6 +10,8 @@ namespace {
 constexpr int kMaxPage = 240;
 constexpr int kMaxScale = 8;
 constexpr long long kMaxRunMs = 24LL * 3600 * 1000;
+constexpr int kMaxTcpPort = 65535;
+constexpr int kMaxUnit = 255;
 
 std::optional<long long> integer(const std::string &text)
 {
@@ -25,16 +27,40 @@ std::optional<long long> integer(const std::string &text)
 
 const char *const kSimUsage =
     "usage: atelion-sim IMAGE.bin [--set NAME=VALUE]... [--page N] [--run DURATION]\n"
-    "                   [--snapshot OUT.png] [--lang zh|en] [--scale N] [--online --port PORT]\n"
+    "                   [--snapshot OUT.png] [--lang zh|en] [--panel-lang zh|en] [--scale N]\n"
+    "                   [--online (--port PORT | --tcp HOST[:PORT] [--unit N])]\n"
     "Runs a compiled download image as the panel would.\n"
     "  --set       write a register or bit before the start (D100=42, M3=1, 4X10.3=1)\n"
     "  --page      show page N (its page number) instead of the initial page\n"
     "  --run       let the panel's clock run for DURATION (2s, 500ms) before the snapshot\n"
     "  --snapshot  write the panel's screen as PNG and end, without a window\n"
-    "  --lang      the panel's language: zh language one, en language two\n"
-    "  --scale     pixels per panel pixel in the window\n"
-    "  --online    run on the memory of a Modbus RTU device at --port (COMn or a device path)\n"
+    "  --lang      the window's language (the editor's when none); in a snapshot, the\n"
+    "              panel's when --panel-lang is not given\n"
+    "  --panel-lang the panel's language at the start: zh language one, en language two\n"
+    "              (the project's when none; the panel's language key switches it)\n"
+    "  --scale     pixels per panel pixel, in the window and in the snapshot\n"
+    "  --online    run on the memory of a Modbus device: Modbus RTU at --port (COMn or a\n"
+    "              device path), or Modbus TCP at --tcp (port 502 when none) with unit --unit\n"
+    "              (1 when none); the values --set gives are written to the device first\n"
     "  --version   the program's version and build, then end\n";
+
+std::optional<TcpEndpoint> parseTcpEndpoint(const std::string &text)
+{
+    TcpEndpoint e;
+    const std::size_t colon = text.rfind(':');
+    e.host = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const auto port = integer(text.substr(colon + 1));
+        if (!port || *port < 1 || *port > kMaxTcpPort) {
+            return std::nullopt;
+        }
+        e.port = static_cast<int>(*port);
+    }
+    if (e.host.empty()) {
+        return std::nullopt;
+    }
+    return e;
+}
 
 std::optional<long long> parseDuration(const std::string &text)
 {
@@ -59,6 +85,7 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
 {
     SimOptions o;
     std::vector<std::string> positional;
+    std::optional<int> unit;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         const auto value = [&]() -> const std::string & {
@@ -93,12 +120,12 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
             o.page = static_cast<int>(*n);
         } else if (a == "--snapshot") {
             o.snapshot = value();
-        } else if (a == "--lang") {
+        } else if (a == "--lang" || a == "--panel-lang") {
             const std::string &v = value();
             if (v != "zh" && v != "en") {
-                throw UsageError("--lang takes zh or en, not \"" + v + "\"");
+                throw UsageError(a + " takes zh or en, not \"" + v + "\"");
             }
-            o.language = v == "en" ? Language::English : Language::Chinese;
+            (a == "--lang" ? o.language : o.panelLanguage) = v == "en" ? Language::English : Language::Chinese;
         } else if (a == "--scale") {
             const auto n = integer(value());
             if (!n || *n < 1 || *n > kMaxScale) {
@@ -109,6 +136,17 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
             o.online = true;
         } else if (a == "--port") {
             o.port = value();
+        } else if (a == "--tcp") {
+            o.tcp = parseTcpEndpoint(value());
+            if (!o.tcp) {
+                throw UsageError("--tcp takes HOST or HOST:PORT, not \"" + args[i] + "\"");
+            }
+        } else if (a == "--unit") {
+            const auto n = integer(value());
+            if (!n || *n < 0 || *n > kMaxUnit) {
+                throw UsageError("--unit takes 0..255, not \"" + args[i] + "\"");
+            }
+            unit = static_cast<int>(*n);
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError("unknown option \"" + a + "\"");
         } else {
@@ -117,6 +155,15 @@ SimOptions parseSimOptions(const std::vector<std::string> &args)
     }
     if (o.help || o.version) {
         return o;
+    }
+    if (o.tcp && !o.port.empty()) {
+        throw UsageError("--port and --tcp name two devices: give one");
+    }
+    if (unit && !o.tcp) {
+        throw UsageError("--unit is the unit behind a Modbus TCP server: give --tcp too");
+    }
+    if (o.tcp && unit) {
+        o.tcp->unit = *unit;
     }
     if (positional.size() != 1) {
         throw UsageError("name one image file (IMAGE.bin)");

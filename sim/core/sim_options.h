@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/message.h"
+#include "sim/core/memory_link.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,10 +19,12 @@ struct SimOptions
     long long runMs = 0;
     std::optional<int> page;
     std::optional<std::filesystem::path> snapshot;
-    std::optional<Language> language;
+    std::optional<Language> language;      // the window's; a snapshot's panel when no panelLanguage
+    std::optional<Language> panelLanguage; // the panel's at the start; else the project's
     int scale = 0; // 0: chosen from the screen
     bool online = false;
     std::string port;
+    std::optional<TcpEndpoint> tcp; // --tcp: Modbus TCP instead of the RTU port
     bool help = false;
     bool version = false;
 };
@@ -35,6 +38,9 @@ extern const char *const kSimUsage;
 
 // Throws UsageError with an English message.
 SimOptions parseSimOptions(const std::vector<std::string> &args);
+
+// "HOST" or "HOST:PORT" (port 502 when none).
+std::optional<TcpEndpoint> parseTcpEndpoint(const std::string &text);
 
 // "2s", "1500ms", "0.5s" as milliseconds; a plain number is seconds.
 std::optional<long long> parseDuration(const std::string &text);

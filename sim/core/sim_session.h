@@ -8,7 +8,6 @@
 #include "sim/core/sim_options.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -21,6 +20,12 @@ struct SessionError : std::runtime_error
 {
     explicit SessionError(Message m) : std::runtime_error(m.en), message(std::move(m)) {}
     Message message;
+};
+
+// A start option that names no location or a value it cannot hold: the command line is wrong.
+struct StartOptionError : SessionError
+{
+    using SessionError::SessionError;
 };
 
 struct SimSession
@@ -37,12 +42,12 @@ struct SimSession
 SimSession openSession(std::span<const std::uint8_t> image);
 SimSession openSessionFile(const std::filesystem::path &image);
 
-// The options' writes, language and page, in that order. Throws SessionError for a name no
-// device has or a page the image does not hold.
+// The options' writes, language and page, in that order. Throws StartOptionError for a name no
+// device has, an address beyond the device's or a value the location cannot hold, and
+// SessionError for a page the image does not hold.
 void applyStartOptions(SimSession &session, const SimOptions &options);
 
-// Lets the panel's clock run for `ms` (whole ticks, rounded up); `every200ms` (when given) runs
-// before the first tick and then every 200 ms of panel time (the online refresh).
-void runFor(SimSession &session, long long ms, const std::function<void()> &every200ms = {});
+// Lets the panel's clock run for `ms` (whole ticks, rounded up), as fast as it goes.
+void runFor(SimSession &session, long long ms);
 
 } // namespace atelion::sim

@@ -1,5 +1,6 @@
 #include "sim/ui/online_start.h"
 
+#include "sim/core/panel_simulator.h"
 #include "sim/ui/sim_window.h"
 #include "ui/ui_text.h"
 
@@ -13,29 +14,31 @@ OnlineStart::OnlineStart(SimSession &session, const SimOptions &options, SimWind
     if (!options.online) {
         return;
     }
-    OnlineStartResult started = startOnline(session, options.port);
+    OnlineStartResult started = startOnline(session, options);
     if (started.refusal) {
         window.setNotice(uiText(*started.refusal));
         return;
     }
-    m_online = std::move(started.online);
+    if (started.sent) {
+        window.setNotice(uiText(*started.sent));
+    }
+    m_online = std::move(started.memory);
     auto *timer = new QTimer(this);
-    timer->setInterval(kOnlineRefreshMs);
-    connect(timer, &QTimer::timeout, this, &OnlineStart::refresh);
+    timer->setInterval(kTickMs);
+    connect(timer, &QTimer::timeout, this, &OnlineStart::poll);
     timer->start();
-    refresh();
 }
 
-void OnlineStart::refresh()
+OnlineStart::~OnlineStart() = default;
+
+void OnlineStart::poll()
 {
-    m_online.memory->refresh();
-    const auto &lost = m_online.memory->lost();
-    if (lost) {
-        m_window.setNotice(uiText(*lost));
-    } else if (m_wasLost) {
-        m_window.setNotice(uiText("设备已恢复连接。", "The device answers again."));
+    if (!m_online->poll()) {
+        return;
     }
-    m_wasLost = lost.has_value();
+    if (const auto notice = m_notices.after(*m_online)) {
+        m_window.setNotice(uiText(*notice));
+    }
 }
 
 } // namespace atelion::sim

@@ -6,8 +6,11 @@
 
 #include <QObject>
 
-// `--online` in the window: the device's memory refreshed every 200 ms, a lost device shown
-// in the window while the panel runs on; the reason when the run stays offline.
+#include <memory>
+
+// `--online` in the window: what the device's link brought taken every 100 ms on the window's
+// thread (the link itself runs on its own), a lost device shown in the window while the panel
+// runs on; the reason when the run stays offline.
 namespace atelion::sim {
 
 class SimWindow;
@@ -17,13 +20,14 @@ class OnlineStart : public QObject
     Q_OBJECT
 public:
     OnlineStart(SimSession &session, const SimOptions &options, SimWindow &window);
+    ~OnlineStart() override;
 
 private:
-    void refresh();
+    void poll();
 
     SimWindow &m_window;
-    OnlineLink m_online;
-    bool m_wasLost = false;
+    std::unique_ptr<OnlineMemory> m_online;
+    OnlineNotices m_notices;
 };
 
 } // namespace atelion::sim

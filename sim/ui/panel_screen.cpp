@@ -4,20 +4,34 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace atelion::sim {
 
-PanelScreen::PanelScreen(QSize panelSize, int scale, QWidget *parent)
-    : QWidget(parent), m_panelSize(panelSize), m_scale(std::max(1, scale))
+namespace {
+
+constexpr double kSmallestScale = 0.1; // a panel drawn smaller is no longer readable
+
+} // namespace
+
+PanelScreen::PanelScreen(QSize panelSize, double scale, QWidget *parent)
+    : QWidget(parent), m_panelSize(panelSize), m_scale(1)
 {
     setObjectName("PanelScreen");
-    setFixedSize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setScale(scale);
+}
+
+void PanelScreen::setScale(double scale)
+{
+    m_scale = std::max(kSmallestScale, scale);
+    setFixedSize(sizeHint());
+    update();
 }
 
 QSize PanelScreen::sizeHint() const
 {
-    return m_panelSize * m_scale;
+    return (QSizeF(m_panelSize) * m_scale).toSize();
 }
 
 void PanelScreen::show(const QImage &screen)
@@ -29,29 +43,37 @@ void PanelScreen::show(const QImage &screen)
 void PanelScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1);
     painter.fillRect(rect(), Qt::black);
     if (!m_screen.isNull()) {
-        painter.drawImage(QRect(QPoint(0, 0), m_screen.size() * m_scale), m_screen);
+        painter.drawImage(QRect(QPoint(0, 0), (QSizeF(m_screen.size()) * m_scale).toSize()), m_screen);
     }
+}
+
+QPoint PanelScreen::panelPoint(QPointF screenPoint) const
+{
+    return {static_cast<int>(std::floor(screenPoint.x() / m_scale)),
+            static_cast<int>(std::floor(screenPoint.y() / m_scale))};
 }
 
 void PanelScreen::mousePressEvent(QMouseEvent *event)
 {
-    emit touched(event->position().toPoint() / m_scale, true);
+    emit touched(panelPoint(event->position()), true);
 }
 
 void PanelScreen::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit touched(event->position().toPoint() / m_scale, false);
+    emit touched(panelPoint(event->position()), false);
 }
 
-int fittingScale(QSize panel, QSize room)
+double fittingScale(QSize panel, QSize room)
 {
     if (panel.isEmpty()) {
         return 1;
     }
-    return std::max(1, std::min(room.width() / panel.width(), room.height() / panel.height()));
+    const double fits = std::min(static_cast<double>(room.width()) / panel.width(),
+                                 static_cast<double>(room.height()) / panel.height());
+    return fits >= 1 ? std::floor(fits) : std::max(kSmallestScale, fits);
 }
 
 } // namespace atelion::sim

@@ -4,18 +4,20 @@
 #include <QWidget>
 
 // The panel's display, each panel pixel drawn as a square of `scale` screen pixels (no
-// smoothing); touches come out in panel coordinates.
+// smoothing; below 1, smoothed to stay legible); touches come out in panel coordinates.
 namespace atelion::sim {
 
 class PanelScreen : public QWidget
 {
     Q_OBJECT
 public:
-    PanelScreen(QSize panelSize, int scale, QWidget *parent = nullptr);
+    PanelScreen(QSize panelSize, double scale, QWidget *parent = nullptr);
 
     void show(const QImage &screen);
     const QImage &screen() const { return m_screen; }
-    int scale() const { return m_scale; }
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+    QSize panelSize() const { return m_panelSize; }
     QSize sizeHint() const override;
 
 signals:
@@ -27,12 +29,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPoint panelPoint(QPointF screenPoint) const;
+
     QSize m_panelSize;
-    int m_scale;
+    double m_scale;
     QImage m_screen;
 };
 
-// The largest whole scale at which a panel of `panel` pixels fits in `room`, at least 1.
-int fittingScale(QSize panel, QSize room);
+// The largest whole scale at which a panel of `panel` pixels fits in `room`; when not even 1:1
+// fits, the fraction that does.
+double fittingScale(QSize panel, QSize room);
 
 } // namespace atelion::sim

@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kKeyColumns = 2;
 constexpr int kSidePanelWidth = 260;
+// What the window manager adds around the window (title bar, borders), which the window cannot
+// measure before it is shown.
+constexpr QSize kFrameAllowance(16, 48);
 
 QString timeText(std::time_t t)
 {
@@ -37,7 +40,7 @@ QString timeText(std::time_t t)
 } // namespace
 
 SimWindow::SimWindow(PanelSimulator &panel, PageStore &store, const DeviceNaming &naming,
-                     const ImagePictures &pictures, int scale, QWidget *parent)
+                     const ImagePictures &pictures, double scale, QWidget *parent)
     : QWidget(parent), m_panel(panel), m_store(store), m_pictures(pictures),
       m_used(usedLocations(store, panel.macro(), panel.shape()))
 {
@@ -83,6 +86,15 @@ SimWindow::SimWindow(PanelSimulator &panel, PageStore &store, const DeviceNaming
     connect(m_clock, &QTimer::timeout, this, &SimWindow::tick);
     m_clock->start();
     redraw();
+}
+
+void SimWindow::fitInto(const QRect &available)
+{
+    const QSize room = available.size() - kFrameAllowance;
+    const QSize around = sizeHint() - m_screen->sizeHint();
+    m_screen->setScale(fittingScale(m_screen->panelSize(), room - around));
+    resize(sizeHint().boundedTo(room));
+    move(available.topLeft());
 }
 
 QWidget *SimWindow::makeKeys()
@@ -222,7 +234,8 @@ void SimWindow::refreshAlarms()
     m_alarms->clear();
     for (auto it = alarms.entries().rbegin(); it != alarms.entries().rend(); ++it) {
         const AlarmSource &source = alarms.sources()[static_cast<std::size_t>(it->index)];
-        const std::string &text = m_panel.language() == Language::English ? source.textGbk2 : source.textGbk;
+        // A list of the window: in the window's language, whatever the panel shows.
+        const std::string &text = uiLanguage() == Language::English ? source.textGbk2 : source.textGbk;
         const QString state = it->cleared == 0 ? uiText("发生", "raised")
                                                : uiText("恢复 ", "cleared ") + timeText(it->cleared);
         m_alarms->addItem(timeText(it->raised) + "  " + fromGbk(text) + "  (" + state + ")");

@@ -27,7 +27,11 @@ class SimWindow : public QWidget
     Q_OBJECT
 public:
     SimWindow(PanelSimulator &panel, PageStore &store, const DeviceNaming &naming,
-              const ImagePictures &pictures, int scale, QWidget *parent = nullptr);
+              const ImagePictures &pictures, double scale, QWidget *parent = nullptr);
+
+    // Scales the panel so that the whole window fits in `available` (a screen's free area) and
+    // places it there.
+    void fitInto(const QRect &available);
 
     // The organ under a panel point on the page on show (the topmost), or nothing.
     std::optional<int> organAt(QPoint panelPoint) const;

@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/application_commands.h"
+#include "app/online_sim_dialog.h"
 #include "app/compile_check_window.h"
 #include "app/page_printout.h"
 #include "comm/ui/download_form.h"
@@ -21,7 +22,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
@@ -98,6 +102,20 @@ protected:
         uiHooks().runDialog = [this](QDialog &d) {
             dialogs << QString::fromLatin1(d.metaObject()->className());
             return int(QDialog::Rejected);
+        };
+    }
+
+    // The online simulation's device dialog answered by `answer`, then OK pressed.
+    void answerOnlineDevice(std::function<void(OnlineSimDialog &)> answer)
+    {
+        uiHooks().runDialog = [answer](QDialog &d) {
+            auto *device = qobject_cast<OnlineSimDialog *>(&d);
+            if (device == nullptr) {
+                return int(QDialog::Rejected);
+            }
+            answer(*device);
+            device->accept();
+            return device->result();
         };
     }
 
@@ -295,13 +313,64 @@ TEST_F(ApplicationCommandsTest, simulationStartsTheSimulatorWithTheImageWhenItEx
     const QString simulator = QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath();
     const QString image = QString::fromStdString(imageFile().string());
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{simulator, image}));
+    EXPECT_EQ(started[0], (QStringList{simulator, image, "--lang", "zh"})) << "the window in the editor's language";
     EXPECT_EQ(window->statusText(0), QStringLiteral(" 就绪\u3000\u221A"));
 
     window->config().comPort = 2;
+    answerOnlineDevice([](OnlineSimDialog &d) { d.rtuChoice()->setChecked(true); });
     window->action("OnlineSimItem")->trigger();
     ASSERT_EQ(started.size(), 2);
-    EXPECT_EQ(started[1], (QStringList{simulator, image, "--online", "--port", "COM3"}));
+    EXPECT_EQ(started[1], (QStringList{simulator, image, "--lang", "zh", "--online", "--port", "COM3"}));
+}
+
+TEST_F(ApplicationCommandsTest, onlineSimulationOffersModbusTcpAndRemembersTheChoice)
+{
+    saveProject();
+    writeExecutable(QStringLiteral("atelion-sim"));
+    const QString simulator = QFileInfo(path(QStringLiteral("bin/atelion-sim"))).absoluteFilePath();
+    const QString image = QString::fromStdString(imageFile().string());
+    struct Case
+    {
+        std::string name;
+        QString host;
+        bool accepted;
+        QStringList device; // the device's arguments; empty when nothing starts
+    };
+    const Case cases[] = {
+        {"a host and port", "192.168.1.20:1502", true, {"--tcp", "192.168.1.20:1502", "--unit", "3"}},
+        {"a host alone", "plc.local", true, {"--tcp", "plc.local", "--unit", "3"}},
+        {"no host", "", false, {}},
+        {"a port out of range", "plc.local:70000", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        messages.clear();
+        answerOnlineDevice([&](OnlineSimDialog &d) {
+            d.tcpChoice()->setChecked(true);
+            d.hostEdit()->setText(c.host);
+            d.unitEdit()->setValue(3);
+        });
+        window->action("OnlineSimItem")->trigger();
+        if (!c.accepted) {
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_FALSE(messages.empty()) << "the refusal is shown";
+            continue;
+        }
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started[0], QStringList({simulator, image, "--lang", "zh", "--online"}) + c.device);
+        EXPECT_TRUE(window->config().simOverTcp);
+        EXPECT_EQ(window->config().simTcpHost, c.host.toStdString());
+    }
+    // The next time, the dialog opens on the remembered choice.
+    answerOnlineDevice([](OnlineSimDialog &d) {
+        EXPECT_TRUE(d.tcpChoice()->isChecked());
+        EXPECT_EQ(d.hostEdit()->text(), "plc.local");
+        EXPECT_EQ(d.unitEdit()->value(), 3);
+    });
+    started.clear();
+    window->action("OnlineSimItem")->trigger();
+    EXPECT_EQ(started.size(), 1);
 }
 
 TEST_F(ApplicationCommandsTest, statusBarKeepsOneCompiledMarkAfterRepeatedCompiles)

@@ -51,6 +51,9 @@ TEST_F(ProgramConfigTest, roundTripKeepsEveryValue)
     c.autoSaveMinutes = 42;
     c.backupOnSave = true;
     c.lastFileCaption = "&1 /home/u/项目/a/a.QV3";
+    c.simOverTcp = true;
+    c.simTcpHost = "192.168.1.20:1502";
+    c.simTcpUnit = 17;
     writeProgramConfig(m_file, c);
     const ConfigReadResult r = readProgramConfig(m_file, ProgramConfig{});
     EXPECT_TRUE(r.fileFound);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace atelion::sim {
 namespace {
@@ -79,7 +81,37 @@ TEST_F(SimWindowTest, TheScreenIsThePanelsResolutionAtAnIntegerScale)
     EXPECT_EQ(window->screen()->screen().size(), QSize(320, 240));
     EXPECT_EQ(window->screen()->size(), QSize(640, 480));
     EXPECT_EQ(fittingScale({320, 240}, {1000, 700}), 2);
-    EXPECT_EQ(fittingScale({480, 320}, {300, 300}), 1) << "never below 1";
+    EXPECT_EQ(fittingScale({480, 320}, {300, 300}), 0.625) << "a panel larger than the room is made smaller";
+}
+
+TEST_F(SimWindowTest, TheWindowFitsTheScreenItOpensOn)
+{
+    struct Case
+    {
+        std::string name;
+        QRect available;
+    };
+    const Case cases[] = {
+        {"a large screen", {0, 0, 1920, 1080}},
+        {"a small screen", {0, 0, 800, 600}},
+        {"a tiny screen beside a task bar", {100, 0, 640, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->fitInto(c.available);
+        EXPECT_LE(window->width(), c.available.width());
+        EXPECT_LE(window->height(), c.available.height());
+        EXPECT_TRUE(c.available.contains(window->pos()));
+        EXPECT_EQ(window->screen()->width(), qRound(320 * window->screen()->scale()));
+        // A touch lands on the panel pixel under it, whatever the scale.
+        const double s = window->screen()->scale();
+        const QPoint click(qRound(61.5 * s), qRound(16.5 * s));
+        QSignalSpy touched(window->screen(), &PanelScreen::touched);
+        QTest::mouseClick(window->screen(), Qt::LeftButton, {}, click);
+        ASSERT_GE(touched.count(), 1);
+        const QPoint p = touched[0][0].toPoint();
+        EXPECT_TRUE(QRectF(p.x() * s, p.y() * s, s, s).contains(click)) << p.x() << "," << p.y() << " at " << s;
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ protected:
 
     RtuServer server;
     std::unique_ptr<ModbusLink> link;
-    std::string error;
+    LinkError error;
 };
 
 TEST_F(ModbusLinkTest, readsWhatTheServerHolds)
@@ -138,7 +138,7 @@ TEST_F(ModbusLinkTest, readsWhatTheServerHolds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint16_t> out;
-        ASSERT_TRUE(link->read(c.range, out, error)) << error;
+        ASSERT_TRUE(link->read(c.range, out, error)) << error.message.en;
         EXPECT_EQ(out, c.expected);
     }
 }
@@ -146,12 +146,12 @@ TEST_F(ModbusLinkTest, readsWhatTheServerHolds)
 TEST_F(ModbusLinkTest, writesArriveInTheServer)
 {
     server.m->tab_registers[9] = 0x00F0;
-    ASSERT_TRUE(link->writeWord(kWordDevice4X, 20, 0xBEEF, error)) << error;
+    ASSERT_TRUE(link->writeWord(kWordDevice4X, 20, 0xBEEF, error)) << error.message.en;
     EXPECT_EQ(server.m->tab_registers[20], 0xBEEF);
-    ASSERT_TRUE(link->writeBit(kBitDevice0X, 5, true, error)) << error;
+    ASSERT_TRUE(link->writeBit(kBitDevice0X, 5, true, error)) << error.message.en;
     EXPECT_EQ(server.m->tab_bits[5], 1);
-    ASSERT_TRUE(link->writeBit(kBitDevice4XBit, 9 * 16 + 1, true, error)) << error;
-    ASSERT_TRUE(link->writeBit(kBitDevice4XBit, 9 * 16 + 4, false, error)) << error;
+    ASSERT_TRUE(link->writeBit(kBitDevice4XBit, 9 * 16 + 1, true, error)) << error.message.en;
+    ASSERT_TRUE(link->writeBit(kBitDevice4XBit, 9 * 16 + 4, false, error)) << error.message.en;
     EXPECT_EQ(server.m->tab_registers[9], 0x00E2); // the other bits kept
 }
 
@@ -185,13 +185,13 @@ TEST_F(ModbusLinkTest, refusesWhatTheDeviceCannotDo)
          [&] {
              return link->read({kWordDevice4X, 1000, 1, false}, out, error);
          },
-         "failed"},
+         "The device refuses reading 4X holding registers 1000: illegal data address (Modbus exception 2)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        error.clear();
+        error = {};
         EXPECT_FALSE(c.call());
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.message.en.find(c.message), std::string::npos) << error.message.en;
     }
     EXPECT_TRUE(out.empty());
 }
@@ -199,15 +199,15 @@ TEST_F(ModbusLinkTest, refusesWhatTheDeviceCannotDo)
 TEST_F(ModbusLinkTest, cutLineIsAnErrorNotACrash)
 {
     std::vector<std::uint16_t> out;
-    ASSERT_TRUE(link->read({kWordDevice4X, 0, 1, false}, out, error)) << error;
+    ASSERT_TRUE(link->read({kWordDevice4X, 0, 1, false}, out, error)) << error.message.en;
     server.stop();
     EXPECT_FALSE(link->read({kWordDevice4X, 0, 1, false}, out, error));
-    EXPECT_NE(error.find("Reading 4X holding registers 0 on " + server.path() + " failed: "),
+    EXPECT_NE(error.message.en.find("Reading 4X holding registers 0 on " + server.path() + " failed: "),
               std::string::npos)
-        << error;
+        << error.message.en;
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(link->writeWord(kWordDevice4X, 0, 1, error));
-    EXPECT_NE(error.find("Writing"), std::string::npos) << error;
+    EXPECT_NE(error.message.en.find("Writing"), std::string::npos) << error.message.en;
     EXPECT_FALSE(link->writeBit(kBitDevice4XBit, 3, true, error));
 }
 
