@@ -3,6 +3,7 @@
 #include "editor/page_render.h"
 #include "macro/macro_table.h"
 #include "model/project_file.h"
+#include "model/panel_text_language.h"
 #include "model/settings_record.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
@@ -195,8 +196,7 @@ void render(const RenderRequest &r)
     }
     const std::optional<PictureLibrary> pictures = openPictures(r.project);
     PageRenderOptions options;
-    const Language language = r.language.value_or(
-        get(store, settings::PanelLanguage) == 1 ? Language::English : Language::Chinese);
+    const Language language = r.language.value_or(panelTextLanguage(store));
     options.display.language = language;
     options.display.interfaceLanguage = language;
     options.display.bitOn = r.on;
