@@ -68,6 +68,10 @@ TEST(ColorSwatch, TabReachesItAndSpaceOpensThePicker)
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_TRUE(swatch->hasFocus());
+    QTest::keyClick(swatch, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_TRUE(swatch->hasFocus());
     QTimer::singleShot(0, [] {
         if (auto *picker = qobject_cast<TMyColorFrm *>(QApplication::activeModalWidget())) {
             picker->findChild<QPushButton *>("Colour8")->click();
@@ -75,8 +79,6 @@ TEST(ColorSwatch, TabReachesItAndSpaceOpensThePicker)
     });
     QTest::keyClick(swatch, Qt::Key_Space);
     EXPECT_EQ(swatch->colour(), TMyColorFrm::kStandardColours[8]);
-    QTest::keyClick(swatch, Qt::Key_Tab);
-    EXPECT_TRUE(after->hasFocus());
 }
 
 TEST(ColorSwatch, KeepsTheColourWithoutItsHighByte)
