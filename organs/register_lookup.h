@@ -25,9 +25,9 @@ struct LookupHit
     friend bool operator==(const LookupHit &, const LookupHit &) = default;
 };
 
-// Pages 1..240 in use, slots in order. A bit organ matches on its word address whatever its
-// bit; shapes match on any of their three registers that is switched on; register organs are
-// always on Link 1 (bit 7 of their operand is the number format).
+// Pages 1..240 in use, slots in order. An organ matches when it uses the address (organUses):
+// a bit on its address whatever its bit number inside a word, a register anywhere in the
+// registers a use covers (the second register of a 32-bit value, the registers of a text).
 std::vector<LookupHit> findRegister(const PageStore &store, const LookupQuery &query);
 
 } // namespace atelion

@@ -1,7 +1,7 @@
 #include "organs/used_data_labels.h"
 
-#include "organs/organ_catalogue.h"
 #include "organs/organ_types.h"
+#include "organs/organ_uses.h"
 
 #include <cstdio>
 
@@ -32,17 +32,31 @@ std::string bitLabel(const LinkDevices &d, int device, long address, int bit)
     return label + " ";
 }
 
-std::string shapeLabel(const PageStore &store, int page, int slot, const std::string &name)
+std::string wordLabel(const LinkDevices &d, const OrganUse &use)
+{
+    return at(d.W_DeviceName, use.device) + std::to_string(use.address);
+}
+
+// The main operand; a shape's registers joined by "; " as the panel's engineer writes them.
+std::string usesLabel(const std::vector<OrganUse> &uses, const DeviceLists &lists)
 {
     std::string label;
-    if (store.get(page, col::OrganOptionA, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganValueA, slot)) + "; ";
-    }
-    if (store.get(page, col::OrganOptionB, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganValueB, slot)) + "; ";
-    }
-    if (store.get(page, col::OrganOptionC, slot)) {
-        label += name + std::to_string(store.get(page, col::OrganAddress, slot)) + " ";
+    for (const OrganUse &use : uses) {
+        const LinkDevices &d = lists.link(use.link);
+        switch (use.role) {
+        case UseRole::Value:
+            return use.kind == OperandKind::Bit ? bitLabel(d, use.device, use.address, use.bit)
+                                                : wordLabel(d, use) + " ";
+        case UseRole::MoveX:
+        case UseRole::MoveY:
+            label += wordLabel(d, use) + "; ";
+            break;
+        case UseRole::Visibility:
+            label += wordLabel(d, use) + " ";
+            break;
+        default:
+            break;
+        }
     }
     return label;
 }
@@ -50,32 +64,17 @@ std::string shapeLabel(const PageStore &store, int page, int slot, const std::st
 std::string labelOf(const PageStore &store, int page, int slot, const DeviceLists &lists,
                     int &link)
 {
-    const int type = store.organType(page, slot);
-    const OrganTypeRow &row = organRow(type);
-    const std::uint8_t operand = store.get(page, col::OrganOperand, slot);
-    const std::uint16_t flags = store.get(page, col::OrganFlags, slot);
-    const OperandRef ref = operandOf(row.operandField, operand, flags);
-    link = ref.link;
-    const LinkDevices &d = lists.link(ref.link);
-    const long address = store.get(page, col::OrganAddress, slot);
-    if (type == organ::FunctionKey) {
+    if (store.organType(page, slot) == organ::FunctionKey) {
+        const std::uint16_t flags = store.get(page, col::OrganFlags, slot);
         const bool byId = switchesPageById(flags, store.get(page, col::OrganParamB, slot));
         return byId ? "ID " + std::to_string(store.get(page, col::OrganValueA, slot)) + " " : "";
     }
-    // A text organ shows a bit only when it is switched by one.
-    if (type == organ::Text && store.get(page, col::OrganOptionB, slot) == 0) {
+    const std::vector<OrganUse> uses = organUses(store, page, slot);
+    if (uses.empty()) {
         return {};
     }
-    switch (row.operand) {
-    case OperandKind::Bit: return bitLabel(d, ref.device, address, OrganOperand::low(operand));
-    case OperandKind::Word:
-        if (row.check == CheckGroup::Shape) {
-            return shapeLabel(store, page, slot, at(d.W_DeviceName, ref.device));
-        }
-        return at(d.W_DeviceName, ref.device) + std::to_string(address) + " ";
-    case OperandKind::None: break;
-    }
-    return {};
+    link = uses.front().link;
+    return usesLabel(uses, lists);
 }
 
 } // namespace

@@ -41,6 +41,12 @@ inline constexpr int kMaxEntryDigits = 9;
 // when signed.
 std::string registerSampleText(int digits, int decimals, bool isSigned);
 
+// Data type 1 in bits 0..3 of the operand byte of register, trend and bar organs: a 32-bit value
+// over two registers (0 is 16 bit).
+inline constexpr int kDataType32Bit = 1;
+// Bit 2 of the register organ's OrganFlags: the lower limit is held in a register.
+inline constexpr std::uint16_t kRegisterLowerIndirectFlag = 0x4;
+
 // OrganFlags of the register organ: bit 0 leading zeros, bit 1 password protected.
 struct RegisterFlags
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -30,36 +31,56 @@ void put(PageStore &s, int page, int slot, int type, int address, std::uint8_t o
     s.set(page, col::OrganTop, slot, std::uint16_t{15});
 }
 
-// The lookup's rules written out by type number, independent of the catalogue.
+// The lookup's rules written out by type number, independent of the catalogue: an organ is found
+// by the registers and bits it really uses.
 bool bruteMatch(const PageStore &s, int p, int slot, const LookupQuery &q)
 {
     const int t = s.organType(p, slot);
     const int op = s.get(p, col::OrganOperand, slot);
     const int fl = s.get(p, col::OrganFlags, slot);
     const long a = s.get(p, col::OrganAddress, slot);
+    const auto v = [&](auto column) { return static_cast<long>(s.get(p, column, slot)); };
     const int opKey = ((op >> 7) & 1) * 8 + ((op >> 4) & 7);
     const int flKey = ((fl >> 11) & 1) * 8 + ((fl >> 8) & 7);
     const int key = (q.link - 1) * 8 + q.device;
+    const auto covers = [&](long first, long count) {
+        return q.address >= first && q.address < first + count;
+    };
+    const long width = (op & 0x0F) == 1 ? 2 : 1;
     switch (q.kind) {
     case LookupKind::Bit:
-        return (t == 1 || t == 3 || t == 34 || t == 6) && a == q.address && opKey == key;
+        if (t == 1 || t == 6) {
+            return v(col::OrganOptionB) != 0 && a == q.address && opKey == key;
+        }
+        return (t == 3 || t == 34) && a == q.address && opKey == key;
     case LookupKind::Word:
         if (t == 2) {
-            return a == q.address && ((op >> 4) & 7) == key; // always Link 1
+            const long w = (op & 0x80) != 0 ? 2 : width;
+            const bool entry = v(col::OrganOptionA) != 0;
+            return ((op >> 4) & 7) == key && // always Link 1
+                   (covers(a, w) || (entry && v(col::OrganOptionC) != 0 && covers(v(col::OrganValueA), w)) ||
+                    (entry && (fl & 4) != 0 && covers(v(col::OrganValueB), w)) ||
+                    ((v(col::OrganOptionD) >> 4) != 0 && v(col::OrganParamB) == q.address));
         }
-        if (t == 4 || t == 5) {
-            return a == q.address && opKey == key;
+        if (t == 4) {
+            return opKey == key && covers(a, width);
         }
-        if (t == 7 || t == 9) {
+        if (t == 5) {
+            return opKey == key &&
+                   (covers(a, width) || (v(col::OrganOptionA) != 0 && covers(v(col::OrganParamA), width)) ||
+                    (v(col::OrganOptionC) != 0 && covers(fl, width)));
+        }
+        if (t == 7) {
             return a == q.address && flKey == key;
+        }
+        if (t == 9) {
+            return flKey == key && covers(a, std::max(1, (op + 1) / 2));
         }
         if (t == 20 || t == 26) {
             return flKey == key &&
-                   ((s.get(p, col::OrganOptionA, slot) == 1 &&
-                     s.get(p, col::OrganValueA, slot) == q.address) ||
-                    (s.get(p, col::OrganOptionB, slot) == 1 &&
-                     s.get(p, col::OrganValueB, slot) == q.address) ||
-                    (s.get(p, col::OrganOptionC, slot) == 1 && a == q.address));
+                   ((v(col::OrganOptionA) != 0 && v(col::OrganValueA) == q.address) ||
+                    (v(col::OrganOptionB) != 0 && v(col::OrganValueB) == q.address) ||
+                    (v(col::OrganOptionC) != 0 && a == q.address));
         }
         return false;
     case LookupKind::Other:
@@ -93,9 +114,13 @@ TEST(RegisterLookup, findsWhatABruteForceScanFindsOnA240PageProject)
             put(*store, page, slot, type, rng() % 8, static_cast<std::uint8_t>(rng()),
                 static_cast<std::uint16_t>(rng()));
             store->set(page, col::OrganOptionA, slot, static_cast<std::uint8_t>(rng() % 2));
-            store->set(page, col::OrganValueA, slot, static_cast<std::uint32_t>(rng() % 8));
+            store->set(page, col::OrganOptionB, slot, static_cast<std::uint8_t>(rng() % 2));
             store->set(page, col::OrganOptionC, slot, static_cast<std::uint8_t>(rng() % 2));
-            store->set(page, col::OrganParamB, slot, static_cast<std::uint16_t>(rng() % 2));
+            store->set(page, col::OrganOptionD, slot, static_cast<std::uint8_t>(rng() % 2 << 4));
+            store->set(page, col::OrganValueA, slot, static_cast<std::uint32_t>(rng() % 8));
+            store->set(page, col::OrganValueB, slot, static_cast<std::uint32_t>(rng() % 8));
+            store->set(page, col::OrganParamA, slot, static_cast<std::uint16_t>(rng() % 8));
+            store->set(page, col::OrganParamB, slot, static_cast<std::uint16_t>(rng() % 8));
         }
     }
     int total = 0;
@@ -131,6 +156,21 @@ TEST(RegisterLookup, edgeCases)
     EXPECT_TRUE(findRegister(*store, {LookupKind::Word, 2, 1, 5}).empty());
     EXPECT_EQ(findRegister(*store, {LookupKind::Other, 1, 0, 5}),
               (std::vector<LookupHit>{{3, 5}}));
+}
+
+// A picture's operand is the bit that shows it, used only while "visibility by bit" is ticked;
+// the second register of a 32-bit value belongs to the organ too.
+TEST(RegisterLookup, findsOnlyOperandsInUse)
+{
+    auto store = std::make_unique<PageStore>();
+    put(*store, 1, 0, organ::Picture, 5, 0x10);
+    put(*store, 1, 1, organ::Picture, 5, 0x10);
+    store->set(1, col::OrganOptionB, 1, std::uint8_t{1});
+    put(*store, 1, 2, organ::Trend, 40, 0x11); // device 1, 32 bit: registers 40 and 41
+    EXPECT_EQ(findRegister(*store, {LookupKind::Bit, 1, 1, 5}), (std::vector<LookupHit>{{1, 1}}));
+    EXPECT_TRUE(findRegister(*store, {LookupKind::Word, 1, 1, 5}).empty());
+    EXPECT_EQ(findRegister(*store, {LookupKind::Word, 1, 1, 41}), (std::vector<LookupHit>{{1, 2}}));
+    EXPECT_TRUE(findRegister(*store, {LookupKind::Word, 1, 1, 42}).empty());
 }
 
 TEST(OrganStatisticsTest, countsNamedTypesOnly)
@@ -203,6 +243,7 @@ TEST(UsedDataLabels, writeTheOperandsAsTheEngineerDoes)
     put(*store, 1, 4, organ::Text, 3, 0x00);           // no bit switching: no label
     put(*store, 1, 5, organ::FunctionKey, 0, 0, 0x08);
     store->set(1, col::OrganValueA, 5, std::uint32_t{9});
+    put(*store, 1, 7, organ::Picture, 4, 0x10);        // always shown: no label
     put(*store, 1, 6, organ::Rectangle, 30, 0, 0x0100);
     store->set(1, col::OrganOptionA, 6, std::uint8_t{1});
     store->set(1, col::OrganValueA, 6, std::uint32_t{10});
