@@ -2,8 +2,8 @@
 
 #include "editor/page_render.h"
 #include "macro/macro_table.h"
-#include "model/project_file.h"
 #include "model/panel_text_language.h"
+#include "model/project_file.h"
 #include "model/settings_record.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"

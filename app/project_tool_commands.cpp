@@ -31,8 +31,8 @@ QImage pagePicture(TMainFrm &frame, int page)
 {
     const EditorState &state = frame.state();
     PageRenderOptions options;
-    options.display = {panelTextLanguage(frame.store()), state.bitDisplayOn,
-                       state.fontOptimisation, uiLanguage()};
+    options.display = {panelTextLanguage(frame.store()), state.bitDisplayOn, state.fontOptimisation,
+                       uiLanguage()};
     options.grid = state.grid;
     try {
         return renderPage(frame.store(), page, options, state.pictures);

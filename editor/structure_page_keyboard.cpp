@@ -32,11 +32,20 @@ bool TStructureP::keyboardEvent(QKeyEvent *event)
     if (m_state.OrganTool != 0) {
         const int step = event->modifiers() & Qt::ShiftModifier ? 1 : kKeyCursorStep;
         switch (key) {
-        case Qt::Key_Left: moveKeyboardCursor(-step, 0); return true;
-        case Qt::Key_Right: moveKeyboardCursor(step, 0); return true;
-        case Qt::Key_Up: moveKeyboardCursor(0, -step); return true;
-        case Qt::Key_Down: moveKeyboardCursor(0, step); return true;
-        default: break;
+        case Qt::Key_Left:
+            moveKeyboardCursor(-step, 0);
+            return true;
+        case Qt::Key_Right:
+            moveKeyboardCursor(step, 0);
+            return true;
+        case Qt::Key_Up:
+            moveKeyboardCursor(0, -step);
+            return true;
+        case Qt::Key_Down:
+            moveKeyboardCursor(0, step);
+            return true;
+        default:
+            break;
         }
         if (enter) {
             PlacedOrgan(m_keyCursor.x(), m_keyCursor.y());

@@ -20,8 +20,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QSpinBox>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTest>
 #include <QWindow>
 
