@@ -145,9 +145,7 @@ bool ClipboardCommands::CopyPageRecordToTemp(int value)
     if (group.empty() && !named) {
         return false; // nothing selected: no tag names it
     }
-    const std::string tag = group.empty()
-                                ? organTag(value)
-                                : groupTag(groupFrameOf(m_frame.store(), page, group), group);
+    const std::string tag = group.empty() ? organTag(value) : groupTag(editor->groupBox(), group);
     return publish(page, QString::fromStdString(tag));
 }
 

@@ -165,6 +165,11 @@ TStructureP *PageCommands::openEditor(int page)
 void PageCommands::editorActivated(int page, const QString &caption)
 {
     m_frame.state().CurrentPage = page;
+    for (TStructureP *editor : m_frame.editors()) {
+        if (editor->pageNumber() != page) {
+            editor->deactivate();
+        }
+    }
     QTreeWidget *tree = m_frame.pageTree();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if (nodeRole(*it) == tree_image::Page && (*it)->text(0) == caption) {

@@ -1,6 +1,6 @@
 #include "app/page_printout.h"
 
-#include "model/settings_record.h"
+#include "model/panel_text_language.h"
 
 namespace atelion {
 
@@ -8,8 +8,7 @@ PageRenderOptions printoutOptions(const PageStore &store, std::optional<Language
                                   bool bitOn)
 {
     PageRenderOptions options;
-    const Language shown = language.value_or(
-        get(store, settings::PanelLanguage) == 1 ? Language::English : Language::Chinese);
+    const Language shown = language.value_or(panelTextLanguage(store));
     options.display.language = shown;
     options.display.interfaceLanguage = shown;
     options.display.bitOn = bitOn;

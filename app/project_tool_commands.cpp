@@ -13,6 +13,7 @@
 #include "editor/tools/grid_attribute_form.h"
 #include "editor/tools/lookup_form.h"
 #include "editor/tools/used_data_preview.h"
+#include "model/panel_text_language.h"
 #include "organs/batch_modify.h"
 #include "organs/used_data_labels.h"
 #include "ui/ui_hooks.h"
@@ -30,7 +31,8 @@ QImage pagePicture(TMainFrm &frame, int page)
 {
     const EditorState &state = frame.state();
     PageRenderOptions options;
-    options.display = {uiLanguage(), state.bitDisplayOn, state.fontOptimisation, uiLanguage()};
+    options.display = {panelTextLanguage(frame.store()), state.bitDisplayOn, state.fontOptimisation,
+                       uiLanguage()};
     options.grid = state.grid;
     try {
         return renderPage(frame.store(), page, options, state.pictures);
@@ -120,7 +122,6 @@ void ProjectToolCommands::batchModify()
 void ProjectToolCommands::applyBatch(const TBatchPerfectFrm &dialog)
 {
     const BatchChange change = dialog.change();
-    m_frame.action("CloseAllItem")->trigger();
     const unsigned flags =
         change.target == BatchTarget::Pages ? page_change::Attributes : page_change::Organs;
     for (int page = dialog.startPage(); page <= dialog.endPage(); ++page) {
@@ -132,7 +133,11 @@ void ProjectToolCommands::applyBatch(const TBatchPerfectFrm &dialog)
         // The question said so: a batch change cannot be undone.
         edit.commit(flags, UndoStep::Skip);
     }
-    m_frame.pages().PageCountRefresh();
+    // The open editors show the change through the observer. The page the undo history holds
+    // continues from its changed state, so an undo there cannot drop the user's last edit.
+    if (const int ringPage = m_frame.project().undoRing().page(); ringPage != 0) {
+        m_frame.project().settleHistory(ringPage);
+    }
 }
 
 void ProjectToolCommands::previewUsedData()
@@ -198,14 +203,19 @@ void ProjectToolCommands::applyShift(const ShiftPlan &plan)
     }
 }
 
-// Cancel leaves the grid as it was; only OK writes the values and repaints.
+// Cancel leaves the grid as it was but keeps what was typed for the next opening; only OK
+// writes the values and repaints.
 void ProjectToolCommands::gridAttributes()
 {
     TGriAttribute dialog(&m_frame);
-    dialog.load(m_frame.state().grid);
+    dialog.load(m_gridDraft.value_or(m_frame.state().grid));
     if (runDialog(dialog) != QDialog::Accepted) {
+        GridAttributes draft = m_frame.state().grid;
+        dialog.store(draft);
+        m_gridDraft = draft;
         return;
     }
+    m_gridDraft.reset();
     GridAttributes &grid = m_frame.state().grid;
     dialog.store(grid);
     m_frame.config().gridX = grid.griX;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/text_table_commands.h"
+#include "editor/editor_state.h"
 #include "model/message.h"
 
 #include <QPointer>
+
+#include <optional>
 
 // The project tools of the main window: register lookup (F3), organ statistics (F4), batch
 // modify (F8), the used-data preview (F2), the grid attributes and the text tables.
@@ -37,7 +40,7 @@ public:
     TForUseDpreview *preview() const;
 
 private:
-    // Applies a confirmed batch change: editors closed, one scope per page, no undo step.
+    // Applies a confirmed batch change: one scope per page, no undo step; open editors stay.
     void applyBatch(const TBatchPerfectFrm &dialog);
     // One scope per page of the plan; only the page the undo ring holds records a step.
     void applyShift(const ShiftPlan &plan);
@@ -46,6 +49,8 @@ private:
     QPointer<TLookupFrm> m_lookup;
     Language m_lookupLanguage = Language::Chinese;
     QPointer<TForUseDpreview> m_preview;
+    // Grid values edited and then cancelled: the dialog shows them again next time.
+    std::optional<GridAttributes> m_gridDraft;
     TextTableCommands m_texts;
 };
 

@@ -116,12 +116,16 @@ void ViewCommands::setBitDisplay(bool on)
     refreshEditors();
 }
 
-// Every open page shows the same display choices.
+// Every open page shows the same display choices; the active editor then deselects, as after
+// any redraw of the whole page.
 void ViewCommands::refreshEditors()
 {
     const WaitCursor wait;
     for (TStructureP *editor : m_frame.editors()) {
         editor->PageRefresh();
+    }
+    if (TStructureP *editor = m_frame.activeEditor()) {
+        editor->deselectAll();
     }
 }
 

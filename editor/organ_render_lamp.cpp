@@ -48,6 +48,8 @@ QImage LampRefresh(const PreviewSlot &organ, const OrganDisplay &display)
         const int font = organ.height >= kLampLargeFontMinHeight ? 1 : 0;
         painter.setFont(previewFont(font, display.fontOptimisation));
         const int y = (organ.height - FontPixelHeight[static_cast<std::size_t>(font)]) / 2;
+        // The text stays inside the outline: a long or tall one must not cover its edges.
+        painter.setClipRect(1, 1, organ.width - 2, organ.height - 2);
         drawCellText(painter, kLampTextLeft, y,
                      previewText(organ.text(on ? col::OrganText2 : col::OrganText1)), outline,
                      fill);

@@ -44,9 +44,13 @@ void DottedFrame::paintEvent(QPaintEvent *)
     if (!m_outline || width() < 1 || height() < 1) {
         return;
     }
+    // Black dots on a white line: one of the two stands out on any page colour.
     QPainter painter(this);
-    painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-    painter.drawRect(0, 0, width() - 1, height() - 1);
+    const QRect outline(0, 0, width() - 1, height() - 1);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outline);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(outline);
 }
 
 SquareShape::SquareShape(QWidget *parent) : QWidget(parent), m_fill(Qt::darkBlue)

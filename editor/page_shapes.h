@@ -28,7 +28,7 @@ private:
 };
 
 // Shape1 (the selection frame, also the placement frame) and AreaChecked (the rubber band and
-// the group frame): a grey dotted outline over what lies below.
+// the group frame): a dotted black and white outline over what lies below.
 class DottedFrame : public QWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "editor/page_background.h"
 #include "editor/page_canvas.h"
 #include "editor/page_shapes.h"
+#include "model/panel_text_language.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
@@ -86,6 +87,7 @@ TStructureP::TStructureP(ProjectEditor &project, EditorState &state, int page, S
     buildShapes();
 
     clampAllOnOpening();
+    m_textLanguage = panelTextLanguage(project.store());
     m_state.BulkRefresh = true;
     syncWithRecord(true);
     m_state.BulkRefresh = false;
@@ -157,6 +159,17 @@ void TStructureP::pageChanged(int page, unsigned flags)
         if (flags & page_change::History) {
             deselectAll();
         }
+    }
+}
+
+// The previews show the panel's text language: a change of it in the working parameters
+// redraws them.
+void TStructureP::settingsChanged()
+{
+    const Language language = panelTextLanguage(m_project.store());
+    if (language != m_textLanguage) {
+        m_textLanguage = language;
+        PageRefresh();
     }
 }
 
@@ -283,7 +296,8 @@ void TStructureP::drawSlot(int slot)
 {
     const PageStore &store = m_project.store();
     const OrganRect r = organRect(store, m_page, slot);
-    const OrganDisplay display{uiLanguage(), m_state.bitDisplayOn, m_state.fontOptimisation};
+    const OrganDisplay display{m_textLanguage, m_state.bitDisplayOn, m_state.fontOptimisation,
+                               uiLanguage()};
     OrganPreview *preview = m_previews[slot];
     preview->setGeometry(r.left, r.top, r.width, r.height);
     preview->setImage(renderOrgan(store, m_page, slot, display, m_state.pictures));
@@ -360,6 +374,7 @@ void TStructureP::StructureGridding()
 
 void TStructureP::activate()
 {
+    m_active = true;
     m_state.CurrentPage = m_page;
     StructureGridding();
     m_state.DisplayWidth = m_size.width;

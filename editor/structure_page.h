@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "model/message.h"
 #include "model/page_store.h"
 #include "model/project_editor.h"
 #include "model/project_observer.h"
@@ -68,6 +69,11 @@ public:
     void StructureGridding();
     // The window became the active editor: it takes the page's undo snapshot.
     void activate();
+    // Another editor became active: a placement frame goes (it follows the pointer only over
+    // the active editor), and a selection stays but shows muted: keys act elsewhere.
+    void deactivate();
+    // Where Enter places the chosen organ tool without a mouse (window coordinates).
+    QPoint keyboardCursor() const { return m_keyCursor; }
     // Draws every organ of the page again from its record (after undo, redo, send to back and
     // a change of the ON/OFF or font display).
     void PageRefresh();
@@ -100,6 +106,8 @@ public:
     // AlignComponent: the group's members to its first member, mode 1..9; one undo step.
     void AlignComponent(int mode);
     bool groupShown() const;
+    // The box the group frame shows; alignment leaves it as it was, and a copy names this box.
+    OrganRect groupBox() const;
     // F12: the selected preview starts showing its slot and page as a hint.
     void showHint();
     // The page menu's Paste follows the main window's Paste.
@@ -144,6 +152,7 @@ private:
 
     TStructureP(ProjectEditor &project, EditorState &state, int page, Size size, QWidget *parent);
     void pageChanged(int page, unsigned flags) override;
+    void settingsChanged() override;
     void buildPageMenu();
     void buildOrganMenu();
     void buildShapes();
@@ -163,6 +172,13 @@ private:
     QRect frameRect() const;
     bool hasSelection() const;
     bool locked(int slot) const;
+
+    // Keyboard placement and selection (structure_page_keyboard.cpp)
+    bool keyboardEvent(QKeyEvent *event);
+    void moveKeyboardCursor(int dx, int dy);
+    bool walkOrgans(bool forward);
+    QColor handleFill(bool locked) const;
+    void showHandleFill();
 
     // Gestures (structure_page_input.cpp)
     bool organEvent(QWidget *control, int slot, QEvent *event);
@@ -196,7 +212,11 @@ private:
     std::array<std::array<SquareShape *, kMarkerCorners>, kSlotCount> m_markers{};
     // What each preview was drawn from, to redraw only the slots whose record changed.
     std::array<std::vector<std::uint8_t>, kSlotCount> m_drawn;
+    Language m_textLanguage = Language::Chinese; // the organ texts the previews show
     bool m_opened = false;
+    bool m_active = false;
+    bool m_placementShown = false; // Shape1 is the placement frame
+    QPoint m_keyCursor{kCanvasOffset + 1, kCanvasOffset + 1};
     bool m_syncing = false;
     bool m_resync = false;
 

@@ -25,6 +25,12 @@ bool TStructureP::groupShown() const
     return m_groupFrame->isVisible() && !m_state.GroupSelection.empty();
 }
 
+OrganRect TStructureP::groupBox() const
+{
+    const QRect f = m_groupFrame->geometry();
+    return {f.x(), f.y(), f.width(), f.height()};
+}
+
 void TStructureP::selectInside(const QRect &band)
 {
     m_state.GroupSelection.clear();

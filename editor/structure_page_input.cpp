@@ -171,8 +171,11 @@ bool TStructureP::canvasEvent(QEvent *event)
         return false; // the canvas reports the pointer itself
     }
     case QEvent::MouseButtonRelease:
+        // A gesture begun elsewhere ends wherever the button comes up.
         if (m_gesture == Gesture::RubberBand) {
             finishRubberBand();
+        } else {
+            finishGesture();
         }
         return true;
     default:
@@ -193,7 +196,11 @@ void TStructureP::beginGesture(Gesture kind, QPoint at)
 
 void TStructureP::finishGesture()
 {
+    const bool resized = m_gesture == Gesture::Resize;
     m_gesture = Gesture::None;
+    if (resized) {
+        OrganPitchOnDot(); // the handles of the organ's final shape
+    }
     if (!m_edit) {
         return;
     }
@@ -273,6 +280,9 @@ void TStructureP::finishRubberBand()
 
 void TStructureP::showPlacementFrame(QPoint at)
 {
+    if (!m_active) {
+        return;
+    }
     const Size size = placementSize(m_project.store(), m_state.OrganTool);
     OrganPitchOn(at.x(), at.y(), size.height, size.width);
 }
@@ -298,10 +308,12 @@ void TStructureP::PlacedOrgan(int x, int y)
         PageStore &store = edit.store();
         writeInitialValues(store, m_page, *slot, type, {x, y}, placementSize(store, type));
         clampOrganToPage(store, m_page, *slot, m_size);
-        edit.commit(page_change::Organs);
+        // The dialog's answer completes the gesture: placing is one undo step, OK or Cancel.
+        edit.commit(page_change::Organs, UndoStep::Skip);
     }
     selectOrgan(*slot);
     Panel1DblClick();
+    m_project.settleHistory(m_page);
 }
 
 void TStructureP::organContextMenu(QPoint globalPos)
@@ -389,12 +401,20 @@ bool TStructureP::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (key->key() == Qt::Key_Escape ||
-            ((isArrow(key->key()) || key->key() == Qt::Key_Delete || key->key() == Qt::Key_F12) &&
+            ((isArrow(key->key()) || enter) && m_state.OrganTool != 0) ||
+            ((isArrow(key->key()) || enter || key->key() == Qt::Key_Delete ||
+              key->key() == Qt::Key_F12) &&
              hasSelection())) {
             event->accept();
             return true;
         }
+    }
+    // Tab and Enter would otherwise move the focus or reach a default button first.
+    if (event->type() == QEvent::KeyPress && keyboardEvent(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }

@@ -11,14 +11,12 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QPalette>
 
 #include <algorithm>
 
 namespace atelion {
 namespace {
 
-const QColor kHandleColour = Qt::darkBlue;
 const QColor kFoundHandleColour = Qt::red;
 
 bool shiftAlone()
@@ -105,9 +103,8 @@ void TStructureP::followLockState()
     if (!selected) {
         return;
     }
-    const QColor fill = isLocked ? palette().color(QPalette::Window) : kHandleColour;
     for (SquareShape *handle : m_handles) {
-        handle->setFill(fill);
+        handle->setFill(handleFill(isLocked));
     }
     SelectionCommands c;
     c.cut = true;
@@ -120,6 +117,7 @@ void TStructureP::followLockState()
 
 void TStructureP::OrganPitchOn(int left, int top, int height, int width)
 {
+    m_placementShown = m_state.OrganTool != 0;
     m_frame->setGeometry(left, top, width, height);
     m_frame->show();
     m_frame->raise();
@@ -152,7 +150,10 @@ void TStructureP::OrganPitchOnDot()
         const auto handle = static_cast<Handle>(i);
         const OrganPosition at = handlePosition(handle, frame);
         m_handles[i]->move(at.left, at.top);
-        m_handles[i]->setVisible(handleVisible(handle, type, direction));
+        // The handle being dragged stays while the gesture lasts, even when a line it turns over
+        // shows the other pair: hidden, it would lose the pointer and the release.
+        const bool dragged = m_gesture == Gesture::Resize && i == m_handle;
+        m_handles[i]->setVisible(dragged || handleVisible(handle, type, direction));
         m_handles[i]->raise();
     }
 }
@@ -178,6 +179,7 @@ void TStructureP::deselectAll()
 {
     HidePanel1TShape();
     m_frame->hide();
+    m_placementShown = false;
     for (SquareShape *handle : m_handles) {
         handle->hide();
     }

@@ -111,10 +111,15 @@ void ProjectEditor::settingsCommitted()
 
 void ProjectEditor::pageActivated(int page)
 {
+    settleHistory(page);
+}
+
+void ProjectEditor::settleHistory(int page)
+{
     const auto record = m_store.record(page);
     const auto shown = m_undo.shown();
-    // Activating the same unchanged page again adds no state: it would only be an undo step
-    // that changes nothing, and after an undo it would throw the redo states away.
+    // The same unchanged page adds no state: it would only be an undo step that changes
+    // nothing, and after an undo it would throw the redo states away.
     if (m_undo.page() == page &&
         std::equal(record.begin(), record.end(), shown.begin(), shown.end())) {
         return;

@@ -94,6 +94,9 @@ public:
     // The snapshot taken when a page editor becomes active: the first state of a new history,
     // or one more state of the page's history when its record changed since the last one.
     void pageActivated(int page);
+    // Records the page's state as one more undo step unless the history shows it already: ends a
+    // gesture whose parts were committed without a step of their own (placing, then the dialog).
+    void settleHistory(int page);
     bool canUndo(int page) const { return m_undo.page() == page && m_undo.canUndo(); }
     bool canRedo(int page) const { return m_undo.page() == page && m_undo.canRedo(); }
     // Each restores the whole record of `page` and notifies; false when there is nothing to do.

@@ -136,9 +136,12 @@ bool keepsStateCount(int organType)
     return organRow(organType).encoding == Encoding::DynamicText;
 }
 
-// The next paste position along one axis: a step on, but not past the page edge.
-std::uint16_t steppedPosition(int position, int step, int pageSide, int organSide)
+// The next paste position along one axis: a step on, but not past the page edge. The column
+// holds its sums modulo 65536, so a multiple copy starting a row near the left or top edge
+// passes through a value below zero; read as such, the step brings it back onto the page.
+std::uint16_t steppedPosition(std::uint16_t stored, int step, int pageSide, int organSide)
 {
+    const int position = static_cast<std::int16_t>(stored);
     const int moved = std::min(position + step, pageSide - organSide);
     return static_cast<std::uint16_t>(std::clamp(moved, 0, 0xFFFF));
 }

@@ -142,10 +142,14 @@ inline constexpr OrganField RectangleEllipse[] = {
     {C::OptionC, "visibility", F::Number}, {C::Address, "visibility register", F::Register},
     {C::ParamB, "outline", F::Number},
 };
-inline constexpr OrganField ScaleLine[] = {
+inline constexpr OrganField Scale[] = {
     {C::FrontCol, "colour", F::Colour}, {C::Address, "major ticks", F::Number},
     {C::Operand, "minor ticks", F::Number}, {C::ParamA, "direction", F::Number},
-    {C::Format, "line width", F::Number}, {C::Flags, "flags", F::Hex},
+    {C::Flags, "flags", F::Hex},
+};
+// A line's ends come from its geometry and its direction flag (1: rising).
+inline constexpr OrganField Line[] = {
+    {C::FrontCol, "colour", F::Colour}, {C::Format, "line width", F::Number},
     {C::OptionB, "line direction", F::Number},
 };
 inline constexpr OrganField BitSwitch[] = {

@@ -11,6 +11,8 @@ packages=(
   libmodbus-dev
   xvfb xauth xdotool fonts-arphic-uming qt6-translations-l10n
 )
+# Trying the editor as a user (scripts/try_page_editor.sh): a window manager and screenshots.
+packages+=(openbox imagemagick)
 # Desktop integration: the SVG icon engine, the checks of the launcher and file type, the man
 # page check, what the Debian package is built with, and the checks of the package (lintian)
 # and of its AppStream data (appstreamcli).

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// A colour swatch of a dialog: shows and keeps a colour; a click opens the colour picker below it.
+// A colour swatch of a dialog: shows and keeps a colour; a click, or Space while it has the
+// keyboard focus (it lies in the tab order), opens the colour picker below it.
 namespace atelion {
 
 class ColorSwatch : public QFrame
@@ -21,8 +22,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void chooseColour();
+
     std::uint32_t m_colour = 0;
 };
 

@@ -49,7 +49,7 @@ long at(const std::vector<long> &values, int index)
 } // namespace
 
 TLookupFrm::TLookupFrm(const PageStore &store, const DeviceLists &lists, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_store(store), m_lists(lists)
+    : QWidget(parent, Qt::Tool), m_store(store), m_lists(lists)
 {
     setObjectName(QStringLiteral("LookupFrm"));
     setWindowTitle(uiText("寄存器查找", "Search Register"));

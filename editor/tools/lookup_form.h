@@ -14,7 +14,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // 寄存器查找: every organ of the project that uses one PLC address, listed by page. The window
-// stays open beside the editors; its list is a snapshot of the last search.
+// stays open beside the editors, a tool window kept above its owner (a click in an editor does
+// not hide it); its list is a snapshot of the last search.
 namespace atelion {
 
 inline constexpr long kOtherAddressMax = 65535; // "其 它": the function keys' page IDs

@@ -1,5 +1,6 @@
 #include "sim/core/panel_simulator.h"
 
+#include "model/panel_text_language.h"
 #include "model/settings_record.h"
 #include "organs/organ_catalogue.h"
 #include "organs/organ_types.h"
@@ -55,7 +56,7 @@ PanelSimulator::PanelSimulator(PageStore &store, std::vector<MacroInstruction> m
       m_alarms(alarmSources(store, shape),
                static_cast<std::size_t>(get(store, settings::AlarmCapacity) + 1) * kAlarmRecordStep)
 {
-    m_language = get(store, settings::PanelLanguage) == 1 ? Language::English : Language::Chinese;
+    m_language = panelTextLanguage(store);
     const auto initial = pageByNumber(static_cast<int>(get(store, settings::InitialPage)));
     writeClock();
     if (initial) {

@@ -3,10 +3,13 @@
 #include "tests/app/ui_fixture.h"
 
 #include "app/multiple_copy_dialog.h"
+#include "editor/organ_render.h"
 #include "editor/page_canvas.h"
 #include "editor/page_shapes.h"
 #include "editor/structure_page.h"
+#include "model/settings_record.h"
 #include "organs/organ_catalogue.h"
+#include "organs/organ_clipboard.h"
 #include "organs/organ_geometry.h"
 #include "organs/organ_types.h"
 #include "organs/ui/organ_dialog_host.h"
@@ -14,11 +17,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QSpinBox>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace atelion::test {
@@ -172,18 +179,29 @@ TEST_F(OrganEditingTest, slotSeventeenHasItsPreviewAndFourMarkers)
     EXPECT_FALSE(control(QStringLiteral("OPd110"))->isVisible());
 }
 
-TEST_F(OrganEditingTest, placementAndDialogAreTwoUndoSteps)
+// OK used to add a second step of its own, so the first Ctrl+Z seemed to do nothing.
+TEST_F(OrganEditingTest, placementIsOneUndoStepWhateverTheDialogAnswers)
 {
-    dialogs->accept = true;
-    const auto before = record();
-    const int slot = place(organ::Lamp, 10, 10);
-    EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), 0x123456u);
-    ASSERT_TRUE(undo());
-    EXPECT_EQ(store().organType(kPage, slot), organ::Lamp);
-    EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), 0u);
-    ASSERT_TRUE(undo());
-    EXPECT_EQ(record(), before);
-    EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot)), nullptr);
+    struct Case
+    {
+        const char *name;
+        bool accept;
+        std::uint32_t frontColour; // after placing
+    };
+    const Case cases[] = {{"OK", true, 0x123456u}, {"Cancel", false, 0u}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->accept = c.accept;
+        const auto before = record();
+        const int slot = place(organ::Lamp, 10, 10);
+        EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), c.frontColour);
+        ASSERT_TRUE(undo());
+        EXPECT_EQ(record(), before);
+        EXPECT_EQ(control(QStringLiteral("NImage%1").arg(slot)), nullptr);
+        ASSERT_TRUE(window->project().redo(kPage));
+        EXPECT_EQ(store().organType(kPage, slot), organ::Lamp);
+        EXPECT_EQ(store().get(kPage, col::OrganFrontCol, slot), c.frontColour);
+    }
 }
 
 TEST_F(OrganEditingTest, aRegisterClickedNearTheRightEdgeJumpsToTheLeft)
@@ -318,6 +336,28 @@ TEST_F(OrganEditingTest, aLineTurnsOverAndShowsTheOtherTwoHandles)
     EXPECT_FALSE(handle(Handle::BottomRight)->isVisible());
 }
 
+// Through the window, as a real pointer: the end handle hides when the line turns over, and the
+// gesture used to lose its release with it, so the flip was shown but never committed.
+TEST_F(OrganEditingTest, aLineTurnedOverByItsHandleIsStoredAsOneUndoStep)
+{
+    const int slot = place(organ::Line, 50, 50);
+    window->project().setModified(false);
+    const auto before = record();
+    QWindow *w = editor()->window()->windowHandle();
+    ASSERT_NE(w, nullptr);
+    const QPoint from = w->mapFromGlobal(handle(Handle::BottomRight)->mapToGlobal(QPoint(2, 2)));
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, from + QPoint(0, -40));
+    QTest::mouseMove(w, from + QPoint(0, -70));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, -70));
+    EXPECT_EQ(store().get(kPage, col::OrganOptionB, slot), 1);
+    EXPECT_TRUE(window->project().modified());
+    EXPECT_TRUE(handle(Handle::TopRight)->isVisible());
+    EXPECT_FALSE(handle(Handle::BottomRight)->isVisible());
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(record(), before);
+}
+
 TEST_F(OrganEditingTest, deleteClearsOnlyTheTypeByte)
 {
     const int slot = place(organ::Register, 30, 30);
@@ -360,6 +400,113 @@ TEST_F(OrganEditingTest, escapeLeavesPlacementWithoutAChange)
     EXPECT_EQ(window->state().OrganTool, 0);
     EXPECT_FALSE(control(QStringLiteral("Shape1"))->isVisible());
     EXPECT_EQ(record(), before);
+}
+
+// The previews show the organ texts the panel shows: an English interface on a project whose
+// panel language is the first used to show the second-language texts.
+TEST_F(OrganEditingTest, previewsShowThePanelLanguageNotTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        Language ui;
+        std::uint8_t panel;
+        Language shown;
+    };
+    const Case cases[] = {
+        {"English interface, panel language one", Language::English, 0, Language::Chinese},
+        {"Chinese interface, panel language two", Language::Chinese, 1, Language::English},
+    };
+    const int slot = place(organ::Text, 20, 20);
+    const auto image = [&](Language texts, Language ui) {
+        return renderOrgan(store(), kPage, slot, OrganDisplay{texts, false, false, ui}, nullptr);
+    };
+    const auto setPanelLanguage = [&](std::uint8_t value) {
+        SettingsEdit edit = window->project().editSettings();
+        set(edit.store(), settings::PanelLanguage, value);
+        edit.commit();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setUiLanguage(c.ui);
+        setPanelLanguage(c.panel);
+        changePage(kPage, [&](PageStore &s) {
+            s.setText(kPage, col::OrganText1, slot, std::string("ONE ") + c.name);
+            s.setText(kPage, col::OrganText2, slot, std::string("TWO ") + c.name);
+        });
+        EXPECT_EQ(editor()->preview(slot)->image(), image(c.shown, c.ui));
+    }
+    // A change of the panel language alone redraws the page.
+    setPanelLanguage(0);
+    EXPECT_EQ(editor()->preview(slot)->image(), image(Language::Chinese, Language::Chinese));
+}
+
+// A redraw of the whole page for another display choice ends the selection.
+TEST_F(OrganEditingTest, fontOptimisationAndBitDisplayDeselect)
+{
+    const int slot = place(organ::Lamp, 20, 20);
+    for (const char *action : {"N23", "BitOnButton", "BitOffButton"}) {
+        SCOPED_TRACE(action);
+        editor()->selectOrgan(slot);
+        ASSERT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
+        window->action(action)->trigger();
+        EXPECT_EQ(window->state().SelectedSlot, -1);
+        EXPECT_FALSE(control(QStringLiteral("Shape1"))->isVisible());
+        EXPECT_FALSE(window->action("EditCutItem")->isEnabled());
+    }
+}
+
+// Keyboard only: the tool, the arrows to the place (Shift: one pixel), Enter; then Tab and
+// Shift+Tab walk the organs in slot order and Enter opens the selected one's dialog.
+TEST_F(OrganEditingTest, theKeyboardPlacesAndSelectsOrgans)
+{
+    window->state().OrganTool = organ::Lamp;
+    const QPoint start = editor()->keyboardCursor();
+    QTest::keyClick(editor(), Qt::Key_Right);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_Down, Qt::ShiftModifier);
+    const QPoint at = start + QPoint(8, 9);
+    EXPECT_EQ(editor()->keyboardCursor(), at);
+    EXPECT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
+    EXPECT_EQ(control(QStringLiteral("Shape1"))->pos(), at);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    const int lamp = window->state().SelectedSlot;
+    ASSERT_GE(lamp, 0);
+    EXPECT_EQ(store().organType(kPage, lamp), organ::Lamp);
+    EXPECT_EQ((QPoint(rect(lamp).left, rect(lamp).top)), at);
+    EXPECT_EQ(dialogs->opened, std::vector<int>{lamp});
+    EXPECT_EQ(window->state().OrganTool, 0);
+
+    // The cursor stays on the page.
+    window->state().OrganTool = organ::Lamp;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Left);
+        QTest::keyClick(editor(), Qt::Key_Up);
+    }
+    EXPECT_EQ(editor()->keyboardCursor(), editor()->moveBounds().topLeft());
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    const int text = place(organ::Text, 100, 100);
+    const int other = place(organ::Lamp, 60, 150);
+    std::vector<int> order{lamp, text, other};
+    std::sort(order.begin(), order.end());
+    editor()->deselectAll();
+    struct Step
+    {
+        Qt::Key key;
+        int selected;
+    };
+    const Step steps[] = {{Qt::Key_Tab, order[0]},     {Qt::Key_Tab, order[1]},
+                          {Qt::Key_Tab, order[2]},     {Qt::Key_Tab, order[0]},
+                          {Qt::Key_Backtab, order[2]}, {Qt::Key_Backtab, order[1]}};
+    for (const Step &step : steps) {
+        QTest::keyClick(editor(), step.key);
+        EXPECT_EQ(window->state().SelectedSlot, step.selected);
+        EXPECT_TRUE(control(QStringLiteral("Shape1"))->isVisible());
+    }
+    dialogs->opened.clear();
+    QTest::keyClick(editor(), Qt::Key_Enter);
+    EXPECT_EQ(dialogs->opened, std::vector<int>{order[1]});
 }
 
 TEST_F(OrganEditingTest, organMenuInBothLanguages)
@@ -477,6 +624,22 @@ TEST_F(GroupEditingTest, alignmentFromTheToolbarIsOneStep)
     ASSERT_TRUE(undo());
     ASSERT_TRUE(undo());
     EXPECT_EQ(record(), before);
+}
+
+// The frame keeps the box it had before an alignment, and a copy names the box the user sees.
+TEST_F(GroupEditingTest, alignmentKeepsTheFrameAndTheCopyNamesIt)
+{
+    band({5, 5}, {100, 80});
+    const QRect box(20, 20, 70, 40);
+    ASSERT_EQ(groupFrame()->geometry(), box);
+    window->action("AlignLeftButton")->trigger();
+    EXPECT_EQ(rect(9).left, 40);
+    EXPECT_EQ(rect(5).left, 40);
+    EXPECT_EQ(groupFrame()->geometry(), box);
+    window->action("EditCopyItem")->trigger();
+    const int members[] = {2, 5, 9};
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              groupTag({box.x(), box.y(), box.width(), box.height()}, members));
 }
 
 TEST_F(GroupEditingTest, deleteAndLockActOnTheWholeGroup)

@@ -1,13 +1,19 @@
 #include "tests/app/ui_fixture.h"
 
 #include "editor/page_background.h"
+#include "editor/page_canvas.h"
+#include "editor/page_shapes.h"
 #include "editor/structure_page.h"
+#include "organs/organ_geometry.h"
+#include "organs/organ_types.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace atelion::test {
@@ -98,6 +104,30 @@ TEST(PageBackground, backgroundTextFallsBackToTheWindowColour)
     }
 }
 
+// The rubber band and group frame were grey dots, lost on a grey page: they show on any page.
+TEST(PageShapes, theDottedFrameShowsOnAnyPageColour)
+{
+    const QColor pages[] = {Qt::white, QColor(0xC0, 0xC0, 0xC0), Qt::gray, Qt::darkGray, Qt::black};
+    for (const QColor &page : pages) {
+        SCOPED_TRACE(page.name().toStdString());
+        QWidget holder;
+        holder.resize(40, 30);
+        QPalette palette = holder.palette();
+        palette.setColor(QPalette::Window, page);
+        holder.setPalette(palette);
+        holder.setAutoFillBackground(true);
+        auto *band = new DottedFrame(&holder);
+        band->setGeometry(5, 5, 30, 20);
+        band->setOutlineVisible(true);
+        const QImage image = holder.grab().toImage();
+        int standingOut = 0;
+        for (int x = 5; x < 35; ++x) {
+            standingOut += std::abs(qGray(image.pixel(x, 5)) - qGray(page.rgb())) >= 96 ? 1 : 0;
+        }
+        EXPECT_GE(standingOut, 10);
+    }
+}
+
 class PageEditorTest : public UiFixture
 {
 protected:
@@ -178,6 +208,74 @@ TEST_F(PageEditorTest, activatingAnEditorMakesItsPageCurrent)
     first->activate();
     EXPECT_EQ(window->state().CurrentPage, 1);
     EXPECT_EQ(window->pageTree()->currentItem()->text(0), QStringLiteral("1:Window1"));
+}
+
+TStructureP *editorOf(TMainFrm &window, int page)
+{
+    for (TStructureP *editor : window.editors()) {
+        if (editor->pageNumber() == page) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+void hover(QWidget *widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The placement frame follows the pointer only over the active editor: Esc there used to leave
+// the frame of another window on its page.
+TEST_F(PageEditorTest, thePlacementFrameShowsOnlyInTheActiveEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
+    TStructureP *first = editorOf(*window, 1);
+    TStructureP *second = editorOf(*window, 2);
+    ASSERT_TRUE(first && second);
+    const auto frameOf = [](TStructureP *e) { return e->findChild<QWidget *>("Shape1"); };
+    window->state().OrganTool = organ::Lamp;
+    hover(first->canvas(), {30, 30});
+    EXPECT_FALSE(frameOf(first)->isVisible()) << "page 1 is not the active editor";
+    first->activate();
+    hover(first->canvas(), {30, 30});
+    EXPECT_TRUE(frameOf(first)->isVisible());
+    second->activate();
+    EXPECT_FALSE(frameOf(first)->isVisible()) << "left behind when page 2 became active";
+    hover(second->canvas(), {40, 40});
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_EQ(window->state().OrganTool, 0);
+    EXPECT_FALSE(frameOf(first)->isVisible());
+    EXPECT_FALSE(frameOf(second)->isVisible());
+}
+
+// Delete and the arrows act on the active editor only: another editor's selection stays, but
+// its handles are muted.
+TEST_F(PageEditorTest, onlyTheActiveEditorShowsItsSelectionInTheHandleColour)
+{
+    ASSERT_NO_FATAL_FAILURE(openTwoEditors());
+    for (const int page : {1, 2}) {
+        changePage(page, [&](PageStore &s) {
+            s.set(page, col::OrganType, 0, std::uint8_t(organ::Lamp));
+            setOrganRect(s, page, 0, {20, 20, 20, 20});
+        });
+    }
+    TStructureP *first = editorOf(*window, 1);
+    TStructureP *second = editorOf(*window, 2);
+    const auto handleFill = [](TStructureP *e) {
+        return static_cast<SquareShape *>(e->findChild<QWidget *>("Shape9"))->fill();
+    };
+    first->activate();
+    first->selectOrgan(0);
+    const QColor active = handleFill(first);
+    second->activate();
+    second->selectOrgan(0);
+    EXPECT_TRUE(first->findChild<QWidget *>("Shape9")->isVisible());
+    EXPECT_NE(handleFill(first), active);
+    EXPECT_EQ(handleFill(second), active);
+    EXPECT_EQ(active, QColor(Qt::darkBlue));
 }
 
 // Tiled editors smaller than their page scroll to every part of the canvas.

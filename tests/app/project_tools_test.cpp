@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -465,13 +466,65 @@ TEST_F(ProjectToolsTest, batchModifyRunChangesWhatTheCoreChangesWithoutUndo)
     EXPECT_EQ(window->store().get(1, col::OrganWidth, 3), 100); // 50 entered, 100 pixels
     EXPECT_EQ(window->store().get(4, col::OrganWidth, 3), 90);  // outside the range
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The run closed every editor; the page list refresh opens the current page anew.
-    EXPECT_TRUE(before.isNull());
+    // The user's page stays open and in view.
+    EXPECT_FALSE(before.isNull());
+    EXPECT_EQ(window->activeEditor(), before.data());
     ASSERT_EQ(window->editors().size(), 1);
     EXPECT_EQ(window->editors()[0]->pageNumber(), 4);
     // No snapshot was taken: the history shows what it showed before the run.
     EXPECT_EQ(window->project().undoRing().page(), undoPage);
     EXPECT_TRUE(std::ranges::equal(window->project().undoRing().shown(), undoShown));
+}
+
+// The run used to close every editor and open another page: the open page shows the change,
+// and an undo there goes back to the state before the run, not beyond the user's last edit.
+TEST_F(ProjectToolsTest, batchModifyKeepsTheOpenPageShowingTheChange)
+{
+    window->files().FileNew();
+    initPage(2, "Two");
+    putOrgan(1, 3, 1);
+    window->pages().LookupFrmShow(TStructureP::captionOf(window->store(), 2), -1);
+    window->pages().LookupFrmShow(TStructureP::captionOf(window->store(), 1), -1);
+    const QPointer<TStructureP> editor = window->activeEditor();
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_EQ(editor->pageNumber(), 1);
+    PageEdit edit = window->project().editPage(1); // the user's last edit before the run
+    edit.store().set(1, col::OrganTop, 3, std::uint16_t{30});
+    edit.commit(page_change::Organs);
+    const auto beforeRun = window->store().record(1);
+    const std::vector<std::uint8_t> lastEdit(beforeRun.begin(), beforeRun.end());
+    answers = {MessageAnswer::Yes};
+    onDialog<TBatchPerfectFrm>([&](TBatchPerfectFrm &d) {
+        d.findChild<QRadioButton *>(QStringLiteral("Target1"))->click(); // 文本
+        d.use(BatchRow::Width)->setChecked(true);
+        static_cast<QSpinBox *>(d.control(BatchRow::Width))->setValue(50);
+        d.end()->setValue(2);
+        d.findChild<QPushButton *>(QStringLiteral("RunButton"))->click();
+        return d.result();
+    });
+    window->action("BatchModifyItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(window->activeEditor(), editor.data());
+    EXPECT_EQ(window->editors().size(), 2);
+    EXPECT_EQ(window->store().get(1, col::OrganWidth, 3), 100);
+    ASSERT_NE(editor->preview(3), nullptr);
+    EXPECT_EQ(editor->preview(3)->width(), 100);
+    ASSERT_TRUE(window->project().undo(1));
+    EXPECT_TRUE(std::ranges::equal(window->store().record(1), lastEdit));
+}
+
+// A click in an editor used to send the lookup behind the main window: it is a tool window of
+// the main window, which the window system keeps above its owner.
+TEST_F(ProjectToolsTest, lookupIsAToolWindowOfTheMainWindow)
+{
+    openExample();
+    window->action("RegisterLookupItem")->trigger();
+    TLookupFrm *lookup = window->tools().lookup();
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_NE(lookup->windowHandle(), nullptr);
+    EXPECT_EQ(lookup->windowHandle()->type(), Qt::Tool);
+    EXPECT_EQ(lookup->windowHandle()->transientParent(), window->windowHandle());
 }
 
 TEST_F(ProjectToolsTest, batchModifyRowsFollowTheTarget)
@@ -528,7 +581,7 @@ TEST_F(ProjectToolsTest, usedDataPreviewOfTheActiveEditor)
     EXPECT_EQ(QImage(path(QStringLiteral("used.bmp"))).size(), QSize(241, 129)); // unscaled
 }
 
-TEST_F(ProjectToolsTest, gridCancelKeepsTheGridAndOkRepaints)
+TEST_F(ProjectToolsTest, gridCancelKeepsTheGridAndTheTypedValuesOkRepaints)
 {
     window->files().FileNew();
     TStructureP *editor = window->activeEditor();
@@ -548,7 +601,9 @@ TEST_F(ProjectToolsTest, gridCancelKeepsTheGridAndOkRepaints)
     EXPECT_EQ(window->state().grid.griY, before.griY);
     EXPECT_EQ(window->state().grid.colour, before.colour);
     onDialog<TGriAttribute>([&](TGriAttribute &d) {
-        EXPECT_EQ(d.GriX()->value(), before.griX); // the dialog starts from the grid in use
+        // What was typed before Cancel is still in the dialog.
+        EXPECT_EQ(d.GriX()->value(), 40);
+        EXPECT_EQ(d.GriColor()->colour(), 0x0000FFu);
         change(d);
         return int(QDialog::Accepted);
     });

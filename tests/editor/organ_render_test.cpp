@@ -177,6 +177,17 @@ TEST(OrganPreview, lampsShowTheirStateShapeAndFont)
         o.height = static_cast<std::uint16_t>(height);
         return o;
     };
+    // A state text longer and taller than the lamp must not cover the rectangle's edges.
+    Organ longText = with(0, 2, 24);
+    longText.text1 = gbk("田田田田田");
+    Organ tallText = longText;
+    tallText.height = 25;
+    const auto wholeOutline = [](int w, int h) {
+        return std::vector<Check>{pixel(0, 0, kGreen),         pixel(w / 2, 0, kGreen),
+                                  pixel(w - 1, 0, kGreen),     pixel(w - 1, h / 2, kGreen),
+                                  pixel(w - 1, h - 1, kGreen), pixel(w / 2, h - 1, kGreen),
+                                  pixel(0, h - 1, kGreen),     pixel(0, h / 2, kGreen)};
+    };
     Organ blackOn = with(0, 1);
     blackOn.front = kBlack;
     blackOn.back = kWhite;
@@ -206,6 +217,10 @@ TEST(OrganPreview, lampsShowTheirStateShapeAndFont)
          with(0, 2, 25),
          displayOf(),
          {inkRows(QRect(1, 1, 38, 23), 1, 23, 18, 23, kGreen)}},
+        {"shape 2: the whole rectangle round a long text", longText, displayOf(),
+         wholeOutline(40, 24)},
+        {"shape 2: the whole rectangle round a text as tall as the lamp", tallText, displayOf(),
+         wholeOutline(40, 25)},
         {"unknown shape: nothing over the key colour",
          with(0, 7),
          displayOf(),

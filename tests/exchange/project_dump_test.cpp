@@ -6,6 +6,7 @@
 #include "exchange/dump_sections.h"
 #include "exchange/dump_sources.h"
 #include "model/settings_record.h"
+#include "organs/organ_placement.h"
 #include "organs/organ_types.h"
 
 #include <algorithm>
@@ -181,6 +182,37 @@ TEST_F(ProjectDumpTest, anotherOrganTypeInASlotListsTheFieldsOfBoth)
                                return l.rfind(key + "jump target: (none) -> ", 0) == 0;
                            }),
               lines.end());
+}
+
+// The scale used to show "line width" from its format word and the line "major ticks" and
+// "direction": each shape lists the fields it uses, by their meaning.
+TEST(OrganDump, shapesNameTheFieldsTheyUse)
+{
+    struct Case
+    {
+        const char *name;
+        int type;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"scale", organ::Scale, {"colour", "major ticks", "minor ticks", "direction", "flags"}},
+        {"line", organ::Line, {"colour", "line width", "line direction"}},
+    };
+    const std::vector<std::string> common = {"type", "left", "top", "width", "height", "locked"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto store = std::make_unique<PageStore>();
+        store->InitPage(1, "P");
+        const std::optional<int> slot = placeOrgan(*store, 1, c.type, {20, 20});
+        ASSERT_TRUE(slot.has_value());
+        std::vector<std::string> names;
+        for (const DumpField &field : dump::organSection(*store, 1, *slot, {}).fields) {
+            names.push_back(field.name);
+        }
+        std::vector<std::string> expected = common;
+        expected.insert(expected.end(), c.fields.begin(), c.fields.end());
+        EXPECT_EQ(names, expected);
+    }
 }
 
 } // namespace

@@ -76,6 +76,36 @@ TEST_F(MultipleCopyTest, threeAcrossTwoDownInBothOrders)
     }
 }
 
+// Near the left or top edge the next row (or column) starts below zero before the paste's step
+// brings it back: it must start at the original's X (or Y), not pile up at the far edge.
+TEST_F(MultipleCopyTest, copiesNearTheLeftAndTopEdgeStartEachLineAtTheOriginal)
+{
+    struct Case
+    {
+        const char *name;
+        bool acrossFirst;
+        std::vector<std::pair<int, int>> expected; // window coordinates (page + 5)
+    };
+    const Case cases[] = {
+        {"rows first", true, {{32, 7}, {7, 32}, {32, 32}}},
+        {"columns first", false, {{7, 32}, {32, 7}, {32, 32}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_unique<PageStore>();
+        store->InitPage(kPage, "P");
+        store->set(kPage, col::OrganType, 0, std::uint8_t(organ::Lamp));
+        setOrganRect(*store, kPage, 0, {7, 7, 20, 20}); // a lamp at page (2, 2)
+        const auto r = store->record(kPage);
+        ASSERT_TRUE(clipboard.take({0, {}, {}}, {r.begin(), r.end()}));
+        MultipleCopySettings s;
+        s.acrossFirst = c.acrossFirst;
+        s.increaseAddress = false;
+        const auto result = makeMultipleCopies(*store, kPage, clipboard, 0, kDisplay, s, limits);
+        EXPECT_EQ(positions(result), c.expected);
+    }
+}
+
 TEST_F(MultipleCopyTest, withoutTheAddressStepEveryCopyKeepsTheAddress)
 {
     MultipleCopySettings s;

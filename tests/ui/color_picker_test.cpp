@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace atelion {
@@ -45,6 +49,36 @@ TEST(ColorPicker, OpensBelowTheSwatch)
     const QPoint inWindow = swatch->mapTo(&window, QPoint(0, 0));
     EXPECT_EQ(picker.pos(),
               window.mapToGlobal(QPoint(inWindow.x() + 2, inWindow.y() + swatch->height() + 28)));
+}
+
+// Keyboard only: Tab reaches the swatch between two fields, Space opens the picker.
+TEST(ColorSwatch, TabReachesItAndSpaceOpensThePicker)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit;
+    auto *swatch = new ColorSwatch;
+    auto *after = new QLineEdit;
+    layout->addWidget(before);
+    layout->addWidget(swatch);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(swatch->hasFocus());
+    QTest::keyClick(swatch, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_TRUE(swatch->hasFocus());
+    QTimer::singleShot(0, [] {
+        if (auto *picker = qobject_cast<TMyColorFrm *>(QApplication::activeModalWidget())) {
+            picker->findChild<QPushButton *>("Colour8")->click();
+        }
+    });
+    QTest::keyClick(swatch, Qt::Key_Space);
+    EXPECT_EQ(swatch->colour(), TMyColorFrm::kStandardColours[8]);
 }
 
 TEST(ColorSwatch, KeepsTheColourWithoutItsHighByte)
