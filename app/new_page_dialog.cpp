@@ -2,6 +2,7 @@
 
 #include "organs/page_jumps.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
@@ -27,9 +28,7 @@ TNpagefor::TNpagefor(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("Npagefor"));
     setWindowTitle(QStringLiteral("新键画面"));
-    m_number = new QSpinBox(this);
-    m_number->setObjectName(QStringLiteral("PageNumberEdit"));
-    m_number->setRange(1, kMaxPage);
+    m_number = controls::spin("PageNumberEdit", 1, kMaxPage, this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("PageNameEdit"));
     m_name->setMaxLength(kMaxPageNameLength);

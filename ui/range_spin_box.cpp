@@ -1,27 +1,137 @@
 #include "ui/range_spin_box.h"
 
-#include <QKeyEvent>
+#include "ui/ui_text.h"
+
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolTip>
 
+#include <climits>
+#include <optional>
+#include <utility>
+
 namespace atelion {
+namespace {
+
+// What a field may hold while it is typed: digits, and a sign where the range has negatives.
+const QRegularExpression &numberPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]*$"));
+    return pattern;
+}
+
+// The typed number, saturated to the int range so that a long row of digits still pulls.
+std::optional<qint64> typedNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok) {
+        return n;
+    }
+    const QString digits = text.trimmed();
+    if (!digits.isEmpty() && digits.back().isDigit()) {
+        return digits.startsWith('-') ? qint64{INT_MIN} : qint64{INT_MAX};
+    }
+    return std::nullopt; // empty, or a lone sign
+}
+
+// The label that names `field` in a window: the one whose buddy is the field or holds it.
+QString fieldName(QWidget *window, QWidget *field)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (buddy && (buddy == field || buddy->isAncestorOf(field))) {
+            QString name = withoutAccelerator(label->text()).trimmed();
+            while (name.endsWith(':') || name.endsWith(QChar(0xFF1A))) {
+                name.chop(1);
+            }
+            return name;
+        }
+    }
+    return field->accessibleName().isEmpty() ? field->objectName() : field->accessibleName();
+}
+
+} // namespace
 
 QString RangeSpinBox::rangeHint() const
 {
     return QStringLiteral("%1 ~ %2").arg(minimum()).arg(maximum());
 }
 
-void RangeSpinBox::keyPressEvent(QKeyEvent *event)
+QString RangeSpinBox::takeUnreportedPull()
 {
-    const QString before = lineEdit()->text();
-    QSpinBox::keyPressEvent(event);
-    // Digits are always valid characters here: one that left the text as it was did not fit.
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed.front().isDigit() && lineEdit()->text() == before) {
-        const QString hint = rangeHint();
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), hint, this);
-        emit rangeHintShown(hint);
+    return std::exchange(m_unreported, QString());
+}
+
+QValidator::State RangeSpinBox::validate(QString &text, int &) const
+{
+    QString number = text;
+    number.remove(0, prefix().size());
+    number.chop(suffix().size());
+    number = number.trimmed();
+    if (!numberPattern().match(number).hasMatch() ||
+        (minimum() >= 0 && number.startsWith('-'))) {
+        return QValidator::Invalid;
     }
+    const std::optional<qint64> n = typedNumber(number);
+    return n && *n >= minimum() && *n <= maximum() ? QValidator::Acceptable
+                                                   : QValidator::Intermediate;
+}
+
+void RangeSpinBox::fixup(QString &text) const
+{
+    QString number = text;
+    number.remove(0, prefix().size());
+    number.chop(suffix().size());
+    number = number.trimmed();
+    const std::optional<qint64> n = typedNumber(number);
+    if (n && *n >= minimum() && *n <= maximum()) {
+        return;
+    }
+    const bool above = n && *n > maximum();
+    const int bound = above ? maximum() : minimum();
+    // Qt calls fixup on the way to taking the text over; the note belongs to that moment.
+    const_cast<RangeSpinBox *>(this)->notePull(n ? number : QString(), above, bound);
+    text = prefix() + textFromValue(bound) + suffix();
+}
+
+void RangeSpinBox::notePull(const QString &typed, bool above, int bound)
+{
+    QString note;
+    if (typed.isEmpty()) {
+        note = uiText("空白按最小值 %1 计", "empty: set to %1, the minimum").arg(bound);
+    } else if (above) {
+        note = uiText("%1 超出 %2，已改为最大值 %3", "%1 is outside %2: pulled to %3, the maximum")
+                   .arg(typed, rangeHint())
+                   .arg(bound);
+    } else {
+        note = uiText("%1 超出 %2，已改为最小值 %3", "%1 is outside %2: pulled to %3, the minimum")
+                   .arg(typed, rangeHint())
+                   .arg(bound);
+    }
+    m_unreported = note;
+    if (isVisible()) {
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this);
+    }
+    emit pulled(note);
+}
+
+QString takeUnreportedPulls(QWidget *window, QWidget **first)
+{
+    QStringList lines;
+    for (RangeSpinBox *spin : window->findChildren<RangeSpinBox *>()) {
+        spin->interpretText();
+        const QString note = spin->takeUnreportedPull();
+        if (note.isEmpty()) {
+            continue;
+        }
+        if (first && lines.isEmpty()) {
+            *first = spin;
+        }
+        lines << fieldName(window, spin) + ": " + note;
+    }
+    return lines.join('\n');
 }
 
 } // namespace atelion

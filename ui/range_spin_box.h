@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QSpinBox>
+#include <QString>
 
-// A spin box that says its range when a typed digit would leave it: QSpinBox drops such a digit
-// without a word, and the user sees a different number from the one typed.
+class QWidget;
+
+// The one numeric field of the dialogs. The user may type any digits: QSpinBox would drop the
+// keystroke that leaves the range, and the user would see another number than the one typed.
+// When the field is left (focus out, Enter, the arrows, OK) a value outside the range is pulled
+// to the nearest bound, the field shows the bound and a note says why; an empty field reads as
+// the minimum, with the same note. OK reports each pull once more before it closes.
 namespace atelion {
 
 class RangeSpinBox : public QSpinBox
@@ -14,12 +20,26 @@ public:
 
     // "min ~ max", the form of the spins' tool tips.
     QString rangeHint() const;
+    // The note of the last pull that OK has not reported yet (empty when none), cleared by this.
+    QString takeUnreportedPull();
 
 signals:
-    void rangeHintShown(const QString &hint);
+    // A typed value was pulled to a bound; `note` says to which and why.
+    void pulled(const QString &note);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
+
+private:
+    void notePull(const QString &typed, bool above, int bound);
+
+    QString m_unreported;
 };
+
+// Takes over what is typed in every range spin inside `window` (pulling it where it must) and
+// returns the pulls OK has not reported yet, one line per field ("label: note"); `first` gets
+// the first pulled field. Empty when every value stands as typed.
+QString takeUnreportedPulls(QWidget *window, QWidget **first = nullptr);
 
 } // namespace atelion

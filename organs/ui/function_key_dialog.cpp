@@ -22,7 +22,7 @@ using namespace controls;
 
 namespace {
 
-constexpr int kCaptionChars = 20;
+constexpr int kCaptionBytes = 20;
 constexpr std::uint16_t kTransparentFlag = 1;
 constexpr std::uint16_t kPasswordFlag = 2;
 constexpr std::uint16_t kPageJumpFlag = 4;
@@ -56,8 +56,8 @@ TGroupBoxFunKey::TGroupBoxFunKey(QWidget *parent)
 
     QGridLayout *bg = nullptr;
     QGroupBox *basic = group("BasicGroup", u8("基本"), bg);
-    m_text1 = textField("Text1Edit", kCaptionChars);
-    m_text2 = textField("Text2Edit", kCaptionChars);
+    m_text1 = textField("Text1Edit", kCaptionBytes);
+    m_text2 = textField("Text2Edit", kCaptionBytes);
     m_text1->setText(u8("功能键"));
     m_text2->setText(u8("功能键"));
     addRow(bg, label("Text1Label", u8("语言一:")), m_text1);

@@ -25,7 +25,7 @@ using namespace controls;
 
 namespace {
 
-constexpr int kNameChars = 20;
+constexpr int kNameBytes = 20;
 constexpr int kMaxOffset = 60000;
 constexpr int kMaxPasswordPage = 255;
 constexpr std::uint32_t kColourWhenNotANumber = 0xFFFFFF;
@@ -48,7 +48,7 @@ TGroupBoxMenu::TGroupBoxMenu(QWidget *parent) : EditDialog(parent)
     QGroupBox *pageGroup = group("PageGroup", QString(), pg);
     m_number = spin("PageNumberSpin", 1, kMaxPage);
     m_number->setValue(kMaxPage);
-    m_name = textField("PageNameEdit", kNameChars);
+    m_name = textField("PageNameEdit", kNameBytes);
     m_name->setText(u8("文字串"));
     m_colour = new ColorSwatch;
     m_colour->setObjectName("BackSwatch");
