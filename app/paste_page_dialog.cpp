@@ -20,6 +20,7 @@ TCpagefor::TCpagefor(QWidget *parent) : EditDialog(parent)
     m_number = controls::spin("PageNumberEdit", 1, kMaxPage, this);
     auto *label = new QLabel(QStringLiteral("粘贴画面到:"), this);
     label->setObjectName(QStringLiteral("PageNumberLabel"));
+    label->setBuddy(m_number);
 
     auto *form = new QFormLayout(this);
     form->addRow(label, m_number);

@@ -119,8 +119,17 @@ void addRow(QGridLayout *grid, QLabel *label, QWidget *control)
 
 void setUpperBound(QSpinBox *spin, int max)
 {
-    spin->setMaximum(std::max(spin->minimum(), max));
+    setSpinRange(spin, spin->minimum(), std::max(spin->minimum(), max));
     spin->setToolTip(QString("0 ~ %1").arg(max));
+}
+
+void setSpinRange(QSpinBox *spin, int min, int max)
+{
+    if (auto *ranged = qobject_cast<RangeSpinBox *>(spin)) {
+        ranged->setRangeInView(min, max);
+    } else {
+        spin->setRange(min, max);
+    }
 }
 
 namespace {

@@ -73,6 +73,10 @@ void EditDialog::accept()
 
 void EditDialog::showEvent(QShowEvent *event)
 {
+    // A dialog is reused: a pull from a use that ended in Cancel is not this use's.
+    for (RangeSpinBox *spin : findChildren<RangeSpinBox *>()) {
+        spin->takeUnreportedPull();
+    }
     resize(size().expandedTo(sizeHint()));
     QDialog::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/ui_text.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QValidator>
 
@@ -52,13 +53,12 @@ int gbkBytes(const QString &text)
 GbkTextEdit::GbkTextEdit(int maxBytes, QWidget *parent) : QLineEdit(parent), m_maxBytes(maxBytes)
 {
     setValidator(new GbkByteLimit(maxBytes, this));
+    // No objectName: the count is composed, the language files have nothing to give it.
     m_room = new QLabel(this);
-    m_room->setObjectName(QStringLiteral("RoomLabel"));
     m_room->setEnabled(false); // drawn grey: a hint, not a value
     m_room->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setToolTip(uiText("按 GBK 字节计: 一个汉字占 2 字节，最多 %1 字节",
-                      "Counted in GBK bytes: a Chinese character takes 2, at most %1 bytes")
-                   .arg(maxBytes));
+    m_hint = byteHint();
+    setToolTip(m_hint);
     connect(this, &QLineEdit::textChanged, this, &GbkTextEdit::showRoom);
     showRoom();
 }
@@ -71,6 +71,23 @@ int GbkTextEdit::usedBytes() const
 QString GbkTextEdit::roomText() const
 {
     return QStringLiteral("%1 / %2").arg(usedBytes()).arg(m_maxBytes);
+}
+
+QString GbkTextEdit::byteHint() const
+{
+    return uiText("按 GBK 字节计: 一个汉字占 2 字节，最多 %1 字节",
+                  "Counted in GBK bytes: a Chinese character takes 2, at most %1 bytes")
+        .arg(m_maxBytes);
+}
+
+bool GbkTextEdit::event(QEvent *event)
+{
+    // The field outlives a change of the interface language; a hint of the caller's stays.
+    if (event->type() == QEvent::ToolTip && toolTip() == m_hint) {
+        m_hint = byteHint();
+        setToolTip(m_hint);
+    }
+    return QLineEdit::event(event);
 }
 
 void GbkTextEdit::resizeEvent(QResizeEvent *event)

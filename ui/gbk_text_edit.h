@@ -22,13 +22,16 @@ public:
     QString roomText() const;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QString byteHint() const;
     void showRoom();
 
     int m_maxBytes;
     QLabel *m_room = nullptr;
+    QString m_hint;
 };
 
 // GBK bytes of a text as the store writes it (characters GBK lacks become '?').

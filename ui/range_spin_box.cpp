@@ -64,6 +64,15 @@ QString RangeSpinBox::takeUnreportedPull()
     return std::exchange(m_unreported, QString());
 }
 
+void RangeSpinBox::setRangeInView(int min, int max)
+{
+    const int before = value();
+    setRange(min, max);
+    if (isVisible() && value() != before) {
+        notePull(QString::number(before), before > value(), value());
+    }
+}
+
 QValidator::State RangeSpinBox::validate(QString &text, int &) const
 {
     QString number = text;
@@ -91,8 +100,11 @@ void RangeSpinBox::fixup(QString &text) const
     }
     const bool above = n && *n > maximum();
     const int bound = above ? maximum() : minimum();
-    // Qt calls fixup on the way to taking the text over; the note belongs to that moment.
-    const_cast<RangeSpinBox *>(this)->notePull(n ? number : QString(), above, bound);
+    // Qt calls fixup on the way to taking the text over; the note belongs to that moment. Only
+    // what the user typed is told: a spin never given a value has an empty text of its own.
+    if (lineEdit()->isModified()) {
+        const_cast<RangeSpinBox *>(this)->notePull(n ? number : QString(), above, bound);
+    }
     text = prefix() + textFromValue(bound) + suffix();
 }
 

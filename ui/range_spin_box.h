@@ -22,6 +22,10 @@ public:
     QString rangeHint() const;
     // The note of the last pull that OK has not reported yet (empty when none), cleared by this.
     QString takeUnreportedPull();
+    // A new range, as another control of the dialog sets it (a device, a data type): a value
+    // it leaves out is pulled to the bound with the same note while the dialog is in view (a
+    // dialog being loaded is hidden, and its values come after its ranges).
+    void setRangeInView(int min, int max);
 
 signals:
     // A typed value was pulled to a bound; `note` says to which and why.

@@ -93,6 +93,13 @@ TGroupBoxMenu::TGroupBoxMenu(QWidget *parent) : EditDialog(parent)
     addColumns(layout, {{pageGroup, keyGroup}});
     addOkCancel(this, layout);
     tabInLayoutOrder(this);
+    // Laid out for the largest form: rows that come and go keep their room, so the dialog does
+    // not grow under the pointer and OK stays where it was.
+    for (QWidget *panel : {m_offsetPanel, m_passwordPanel}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+    }
     m_passwordPanel->setVisible(false);
 
     connect(m_keys, &QListWidget::currentRowChanged, this, [this](int row) { rowSelected(row); });
@@ -215,6 +222,11 @@ std::optional<Refusal> TGroupBoxMenu::validate() const
 
 void TGroupBoxMenu::accept()
 {
+    // A pull is told with the pulled value in view; only a refused renumbering reverts.
+    if (const std::optional<Refusal> pulled = pulledFieldsRefusal(this)) {
+        showRefusal(this, *pulled);
+        return;
+    }
     if (confirm()) {
         QDialog::accept();
         return;

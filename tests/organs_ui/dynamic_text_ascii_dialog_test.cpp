@@ -326,6 +326,7 @@ TEST_F(DynamicTextDialog, textTypedPastTheLimitStaysInItsCell)
         SCOPED_TRACE(row == 0 ? "first row" : "last row");
         grid->setCurrentCell(row, 2);
         grid->editItem(grid->item(row, 2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors
         auto *editor = grid->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->toolTip().contains(QStringLiteral("26")));
@@ -337,7 +338,9 @@ TEST_F(DynamicTextDialog, textTypedPastTheLimitStaysInItsCell)
         EXPECT_EQ(grid->currentRow(), 1);
         if (row == 1) {
             // Still the same editor: another key goes to its end instead of replacing the text.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(grid->viewport()->findChild<QLineEdit *>(), editor);
+            EXPECT_TRUE(editor->isVisible());
         }
     }
     d->hide();

@@ -41,7 +41,7 @@ TEST(GbkTextEdit, typingStopsAtTheByteLimitWithoutSplittingACharacter)
         test::typeText(&edit, QString::fromUtf8(c.typed));
         EXPECT_EQ(edit.text(), QString::fromUtf8(c.kept));
         EXPECT_EQ(edit.roomText(), QString::fromLatin1(c.room));
-        EXPECT_EQ(edit.findChild<QLabel *>("RoomLabel")->text(), QString::fromLatin1(c.room));
+        EXPECT_EQ(edit.findChild<QLabel *>()->text(), QString::fromLatin1(c.room));
         EXPECT_LE(static_cast<int>(toGbk(edit.text()).size()), c.maxBytes);
     }
 }
