@@ -35,8 +35,8 @@ std::optional<Refusal> pulledFieldsRefusal(QWidget *window)
         return std::nullopt;
     }
     return Refusal{pulls + "\n\n" +
-                       uiText("请检查这些数值，再按确定保存。",
-                              "Check these values and press OK again to store them."),
+                       uiText("请检查这些数值，再次确认后保存。",
+                              "Check these values and confirm again to store them."),
                    first};
 }
 

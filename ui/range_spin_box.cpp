@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolTip>
 
 #include <climits>
@@ -52,7 +53,21 @@ QString fieldName(QWidget *window, QWidget *field)
     return field->accessibleName().isEmpty() ? field->objectName() : field->accessibleName();
 }
 
+// Shows the note below the field once the focus has moved on: a tip shown during the move
+// would be closed by it at once.
+void showNote(QWidget *field, const QString &note)
+{
+    QTimer::singleShot(0, field, [field, note] {
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+    });
+}
+
 } // namespace
+
+RangeSpinBox::RangeSpinBox(QWidget *parent) : QSpinBox(parent)
+{
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+}
 
 QString RangeSpinBox::rangeHint() const
 {
@@ -61,6 +76,7 @@ QString RangeSpinBox::rangeHint() const
 
 QString RangeSpinBox::takeUnreportedPull()
 {
+    m_typed = false;
     return std::exchange(m_unreported, QString());
 }
 
@@ -101,8 +117,8 @@ void RangeSpinBox::fixup(QString &text) const
     const bool above = n && *n > maximum();
     const int bound = above ? maximum() : minimum();
     // Qt calls fixup on the way to taking the text over; the note belongs to that moment. Only
-    // what the user typed is told: a spin never given a value has an empty text of its own.
-    if (lineEdit()->isModified()) {
+    // what the user typed is told.
+    if (m_typed) {
         const_cast<RangeSpinBox *>(this)->notePull(n ? number : QString(), above, bound);
     }
     text = prefix() + textFromValue(bound) + suffix();
@@ -123,8 +139,9 @@ void RangeSpinBox::notePull(const QString &typed, bool above, int bound)
                    .arg(bound);
     }
     m_unreported = note;
+    m_typed = false;
     if (isVisible()) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this);
+        showNote(this, note);
     }
     emit pulled(note);
 }

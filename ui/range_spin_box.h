@@ -16,7 +16,7 @@ class RangeSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
-    using QSpinBox::QSpinBox;
+    explicit RangeSpinBox(QWidget *parent = nullptr);
 
     // "min ~ max", the form of the spins' tool tips.
     QString rangeHint() const;
@@ -39,6 +39,9 @@ private:
     void notePull(const QString &typed, bool above, int bound);
 
     QString m_unreported;
+    // Set by the user's editing: a spin never given a value has an empty text of its own, and
+    // Enter clears the line's own "modified" before the text is taken over.
+    bool m_typed = false;
 };
 
 // Takes over what is typed in every range spin inside `window` (pulling it where it must) and

@@ -87,6 +87,7 @@ struct TypedCase
     long expected;
     const char *message; // empty: stored as typed, OK closes at once
     Language language = Language::Chinese;
+    bool byEnter = false; // the first OK by the Enter key in the field, not by a click
 };
 
 // Stores an organ dialog and reads one column of its slot back.
@@ -117,7 +118,12 @@ public:
         EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed));
         const QString message = QString::fromUtf8(c.message);
         if (!message.isEmpty()) {
-            EXPECT_FALSE(clickOk(d)) << "the first OK tells of the pull and stays";
+            if (c.byEnter) {
+                QTest::keyClick(spin, Qt::Key_Return);
+                EXPECT_TRUE(d->isVisible()) << "Enter tells of the pull and stays";
+            } else {
+                EXPECT_FALSE(clickOk(d)) << "the first OK tells of the pull and stays";
+            }
             EXPECT_EQ(spin->text(), QString::number(c.expected)); // the bound is in view
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].text.section('\n', 0, 0), message);
@@ -136,6 +142,7 @@ TEST_F(TypedValuesTable, everyDialogFieldStoresTheTypedValueOrTheBoundItWasPulle
     const auto trend = [](TypedValues &t) { return t.organ(organ::Trend); };
     const auto ascii = [](TypedValues &t) { return t.organ(organ::AsciiChinese); };
     const auto ellipse = [](TypedValues &t) { return t.organ(organ::Ellipse); };
+    const auto bar = [](TypedValues &t) { return t.organ(organ::Bar); };
     const auto alarms = [](TypedValues &t) {
         auto *d = t.own(std::make_unique<TAlarmSetFrm>(t.lists));
         d->load(*t.store);
@@ -153,6 +160,10 @@ TEST_F(TypedValuesTable, everyDialogFieldStoresTheTypedValueOrTheBoundItWasPulle
     const auto screenSaver = [](TypedValues &t, EditDialog *d) -> long {
         static_cast<TSystemSetFor *>(d)->store(*t.store);
         return get(*t.store, settings::ScreenSaver);
+    };
+    const auto fastReadLength = [](TypedValues &t, EditDialog *d) -> long {
+        static_cast<TSystemSetFor *>(d)->store(*t.store);
+        return get(*t.store, settings::FastReadLength);
     };
     const auto grid = [](TypedValues &t) {
         auto *d = t.own(std::make_unique<TGriAttribute>());
@@ -194,8 +205,16 @@ TEST_F(TypedValuesTable, everyDialogFieldStoresTheTypedValueOrTheBoundItWasPulle
          45000, ""},
         {"ASCII length above its maximum", ascii, "LengthSpin", "60",
          organColumnOf(col::OrganOperand), 50, "字符串长度: 60 超出 1 ~ 50，已改为最大值 50"},
+        {"text width above the canvas, OK by Enter", [](TypedValues &t) {
+             return t.organ(organ::Text);
+         },
+         "WidthSpin", "5000", organColumnOf(col::OrganWidth), 480,
+         "宽度: 5000 超出 8 ~ 480，已改为最大值 480", Language::Chinese, true},
         {"ellipse width below its minimum", ellipse, "WidthSpin", "1",
          organColumnOf(col::OrganWidth), 2, "宽度: 1 超出 2 ~ 480，已改为最小值 2"},
+        {"bar full value above a 16-bit register", bar, "FullSpin", "70000",
+         organColumnOf(col::OrganValueA), 65535,
+         "满额度值: 70000 超出 1 ~ 65535，已改为最大值 65535"},
         {"alarm start above its maximum", alarms, "StartSpin", "6000", alarmStart, 5000,
          "寄存器号X: 6000 超出 0 ~ 5000，已改为最大值 5000"},
         {"screen saver above its maximum", workingParameters, "ScreenSaverSpin", "70",
@@ -203,6 +222,8 @@ TEST_F(TypedValuesTable, everyDialogFieldStoresTheTypedValueOrTheBoundItWasPulle
         {"screen saver in English", workingParameters, "ScreenSaverSpin", "70", screenSaver, 60,
          "屏幕保护时间(分): 70 is outside 0 ~ 60: pulled to 60, the maximum",
          Language::English},
+        {"fast-read length above its maximum", workingParameters, "FastReadLengthSpin", "150",
+         fastReadLength, 100, "数据长度: 150 超出 0 ~ 100，已改为最大值 100"},
         {"grid spacing below its minimum", grid, "GriX", "1", gridX, 2,
          "X: 1 超出 2 ~ 72，已改为最小值 2"},
         {"page number above the last page", pageProperties, "PageNumberSpin", "300", pageNumber,

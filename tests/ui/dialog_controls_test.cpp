@@ -54,7 +54,8 @@ TEST(DialogControls, typedValueOutsideTheRangeIsPulledToTheBoundWithANote)
                          [&notes](const QString &note) { notes << note; });
         spin->show();
         spin->setValue(c.min == c.max ? c.min : c.min + 1);
-        spin->findChild<QLineEdit *>()->clear();
+        spin->selectAll();
+        QTest::keyClick(spin.get(), Qt::Key_Delete); // the user empties the field
         QTest::keyClicks(spin.get(), QString::fromLatin1(c.typed));
         EXPECT_EQ(spin->findChild<QLineEdit *>()->text(), QString::fromLatin1(c.textWhileTyping));
         spin->interpretText(); // what leaving the field does
@@ -63,6 +64,7 @@ TEST(DialogControls, typedValueOutsideTheRangeIsPulledToTheBoundWithANote)
         const QString expected = QString::fromLatin1(c.expectedNote);
         EXPECT_EQ(notes, expected.isEmpty() ? QStringList() : QStringList{expected});
         if (!expected.isEmpty()) {
+            QApplication::processEvents(); // the note follows the focus change
             EXPECT_EQ(QToolTip::text(), expected); // what the user sees below the field
         }
         EXPECT_EQ(ranged->takeUnreportedPull(), expected);
@@ -78,7 +80,7 @@ TEST(DialogControls, pullNoteFollowsTheInterfaceLanguage)
     std::unique_ptr<QSpinBox> spin(controls::spin("Spin", 0, 60));
     auto *ranged = qobject_cast<RangeSpinBox *>(spin.get());
     spin->show();
-    spin->findChild<QLineEdit *>()->clear();
+    spin->selectAll();
     QTest::keyClicks(spin.get(), QStringLiteral("70"));
     spin->interpretText();
     EXPECT_EQ(spin->value(), 60);
@@ -88,6 +90,7 @@ TEST(DialogControls, pullNoteFollowsTheInterfaceLanguage)
 // Leaving the field by the keyboard or the mouse takes the typed text over like OK does.
 TEST(DialogControls, leavingARangeSpinPullsTheValue)
 {
+    setUiLanguage(Language::Chinese);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     QSpinBox *spin = controls::spin("Spin", 0, 5000, &window);
@@ -97,11 +100,32 @@ TEST(DialogControls, leavingARangeSpinPullsTheValue)
     window.show();
     QApplication::setActiveWindow(&window);
     spin->setFocus();
-    spin->findChild<QLineEdit *>()->clear();
+    spin->selectAll();
     QTest::keyClicks(spin, QStringLiteral("6000"));
     next->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(spin->value(), 5000);
     EXPECT_EQ(spin->text(), QStringLiteral("5000"));
+    // The note outlives the focus change that closes tips shown during it.
+    QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("6000 超出 0 ~ 5000，已改为最大值 5000"));
+    QToolTip::hideText();
+}
+
+// Enter takes the text over as leaving the field does; Qt clears the line's "modified" flag on
+// the way, and the pull went by without a note (then OK stored the bound silently).
+TEST(DialogControls, enterPullsTheTypedValueWithItsNote)
+{
+    setUiLanguage(Language::English);
+    std::unique_ptr<QSpinBox> spin(controls::spin("Spin", 8, 320));
+    auto *ranged = qobject_cast<RangeSpinBox *>(spin.get());
+    spin->show();
+    spin->selectAll();
+    QTest::keyClicks(spin.get(), QStringLiteral("5000"));
+    QTest::keyClick(spin.get(), Qt::Key_Return);
+    EXPECT_EQ(spin->value(), 320);
+    EXPECT_EQ(ranged->takeUnreportedPull(),
+              QStringLiteral("5000 is outside 8 ~ 320: pulled to 320, the maximum"));
+    setUiLanguage(Language::Chinese);
 }
 
 } // namespace
