@@ -5,6 +5,8 @@
 #include "app/parameter_commands.h"
 #include "editor/structure_page.h"
 #include "organs/ui/organ_dialog.h"
+#include "ui/dialog_controls.h"
+#include "ui/edit_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
@@ -29,10 +31,9 @@ constexpr int kDefaultGap = 5;
 // The wait that lets the clipboard exchange settle before the copies are made.
 constexpr int kWaitSteps = 200;
 
-QSpinBox *spin(int max, int value)
+QSpinBox *spin(const char *name, int max, int value)
 {
-    auto *box = new QSpinBox;
-    box->setRange(1, max);
+    QSpinBox *box = controls::spin(name, 1, max);
     box->setValue(value);
     return box;
 }
@@ -50,10 +51,10 @@ TMulripleCopyFrm::TMulripleCopyFrm(TMainFrm &frame) : QDialog(&frame), m_frame(f
 {
     setObjectName(QStringLiteral("MulripleCopyFrm"));
     setWindowTitle(uiText("多重复制", "Multiple copy"));
-    m_across = spin(kMaxCount, kDefaultCount);
-    m_down = spin(kMaxCount, kDefaultCount);
-    m_gapX = spin(kMaxGap, kDefaultGap);
-    m_gapY = spin(kMaxGap, kDefaultGap);
+    m_across = spin("AcrossSpin", kMaxCount, kDefaultCount);
+    m_down = spin("DownSpin", kMaxCount, kDefaultCount);
+    m_gapX = spin("GapXSpin", kMaxGap, kDefaultGap);
+    m_gapY = spin("GapYSpin", kMaxGap, kDefaultGap);
     m_use = new QCheckBox(uiText("使用", "Use"));
     m_use->setChecked(true);
     m_acrossFirst = new QRadioButton(uiText("水平方向", "Across first"));
@@ -77,6 +78,10 @@ TMulripleCopyFrm::TMulripleCopyFrm(TMainFrm &frame) : QDialog(&frame), m_frame(f
     auto *cancel = new QPushButton(uiText("取消(&N)", "Cancel(&N)"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (const std::optional<Refusal> pulled = pulledFieldsRefusal(this)) {
+            showRefusal(this, *pulled);
+            return;
+        }
         run();
         accept();
     });

@@ -2,6 +2,8 @@
 
 #include "organs/page_jumps.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_controls.h"
+#include "ui/gbk_text_edit.h"
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
@@ -15,7 +17,7 @@
 namespace atelion {
 namespace {
 const QString kNamePrefix = QStringLiteral("Window");
-constexpr int kMaxPageNameLength = 20;
+constexpr int kMaxPageNameBytes = 20;
 } // namespace
 
 QString pageExistsMessage(int page)
@@ -27,17 +29,16 @@ TNpagefor::TNpagefor(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("Npagefor"));
     setWindowTitle(QStringLiteral("新键画面"));
-    m_number = new QSpinBox(this);
-    m_number->setObjectName(QStringLiteral("PageNumberEdit"));
-    m_number->setRange(1, kMaxPage);
-    m_name = new QLineEdit(this);
+    m_number = controls::spin("PageNumberEdit", 1, kMaxPage, this);
+    m_name = new GbkTextEdit(kMaxPageNameBytes, this);
     m_name->setObjectName(QStringLiteral("PageNameEdit"));
-    m_name->setMaxLength(kMaxPageNameLength);
 
     auto *numberLabel = new QLabel(QStringLiteral("画面号:"), this);
     numberLabel->setObjectName(QStringLiteral("PageNumberLabel"));
+    numberLabel->setBuddy(m_number);
     auto *nameLabel = new QLabel(QStringLiteral("画面名称:"), this);
     nameLabel->setObjectName(QStringLiteral("PageNameLabel"));
+    nameLabel->setBuddy(m_name);
 
     QDialogButtonBox *buttons = okCancelButtons(this);
 

@@ -2,6 +2,7 @@
 
 #include "app/new_page_dialog.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_controls.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -16,11 +17,10 @@ TCpagefor::TCpagefor(QWidget *parent) : EditDialog(parent)
 {
     setObjectName(QStringLiteral("Cpagefor"));
     setWindowTitle(QStringLiteral("粘贴画面"));
-    m_number = new QSpinBox(this);
-    m_number->setObjectName(QStringLiteral("PageNumberEdit"));
-    m_number->setRange(1, kMaxPage);
+    m_number = controls::spin("PageNumberEdit", 1, kMaxPage, this);
     auto *label = new QLabel(QStringLiteral("粘贴画面到:"), this);
     label->setObjectName(QStringLiteral("PageNumberLabel"));
+    label->setBuddy(m_number);
 
     auto *form = new QFormLayout(this);
     form->addRow(label, m_number);

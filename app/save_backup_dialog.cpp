@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 namespace atelion {
+namespace {
+constexpr int kIntervalDigits = 5;
+}
 
 TForSav::TForSav(QWidget *parent) : EditDialog(parent)
 {
@@ -26,9 +29,11 @@ TForSav::TForSav(QWidget *parent) : EditDialog(parent)
     intervalLabel->setObjectName(QStringLiteral("IntervalLabel"));
     m_interval = new QLineEdit(group);
     m_interval->setObjectName(QStringLiteral("IntervalEdit"));
-    m_interval->setMaxLength(2);
-    m_interval->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
+    // More digits than the range needs: a third one is kept and refused on OK with the range,
+    // where a field of two would drop it and store 10 for a typed 100.
+    m_interval->setMaxLength(kIntervalDigits);
+    m_interval->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kIntervalDigits)), this));
     intervalLabel->setBuddy(m_interval);
     m_backup = new QCheckBox(QStringLiteral("每次保存均创建备份(&B)"), group);
     m_backup->setObjectName(QStringLiteral("BackupCheck"));

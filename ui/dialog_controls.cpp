@@ -119,10 +119,19 @@ void addRow(QGridLayout *grid, QLabel *label, QWidget *control)
 
 void setUpperBound(QSpinBox *spin, int max)
 {
-    spin->setMaximum(std::max(spin->minimum(), max));
+    setSpinRange(spin, spin->minimum(), std::max(spin->minimum(), max));
     const auto *range = qobject_cast<RangeSpinBox *>(spin);
     const AddressNotation notation = range != nullptr ? range->notation() : AddressNotation::Decimal;
     spin->setToolTip(QString::fromStdString(addressRange(max, notation)));
+}
+
+void setSpinRange(QSpinBox *spin, int min, int max)
+{
+    if (auto *ranged = qobject_cast<RangeSpinBox *>(spin)) {
+        ranged->setRangeInView(min, max);
+    } else {
+        spin->setRange(min, max);
+    }
 }
 
 namespace {

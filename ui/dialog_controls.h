@@ -21,7 +21,8 @@ class QWidget;
 namespace atelion::controls {
 
 QComboBox *combo(const char *name, const QStringList &items, QWidget *parent = nullptr);
-// A spin that shows its range when a typed digit would leave it (a RangeSpinBox).
+// A numeric field that takes any digits and pulls a value outside its range to the bound in
+// view (a RangeSpinBox).
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent = nullptr);
 QCheckBox *check(const char *name, const QString &text, QWidget *parent = nullptr);
 QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
@@ -44,6 +45,9 @@ void addRow(QGridLayout *grid, QLabel *label, QWidget *control);
 
 // Sets a spin's upper bound and its hint "0 ~ max"; the value is pulled into the new range.
 void setUpperBound(QSpinBox *spin, int max);
+// Sets a spin's range; a value the new range leaves out is pulled to the bound, in view with
+// its note when the spin is a RangeSpinBox and its dialog is shown.
+void setSpinRange(QSpinBox *spin, int min, int max);
 
 // Selects entry `index` of a list that stores its index. An index the list does not offer (a
 // protocol with fewer devices, a damaged file) gets an extra last entry: `notOffered` after the

@@ -1,6 +1,8 @@
 #include "ui/edit_dialog.h"
 
 #include "ui/message_box.h"
+#include "ui/range_spin_box.h"
+#include "ui/ui_text.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -25,18 +27,41 @@ void reveal(QWidget *field)
 
 } // namespace
 
+std::optional<Refusal> pulledFieldsRefusal(QWidget *window)
+{
+    QWidget *first = nullptr;
+    const QString pulls = takeUnreportedPulls(window, &first);
+    if (pulls.isEmpty()) {
+        return std::nullopt;
+    }
+    return Refusal{pulls + "\n\n" +
+                       uiText("请检查这些数值，再次确认后保存。",
+                              "Check these values and confirm again to store them."),
+                   first};
+}
+
 bool EditDialog::confirm()
 {
-    const std::optional<Refusal> refusal = validate();
+    // A value pulled to a bound is told before anything is stored, even when the pull came
+    // from the click on OK itself (the field lost the focus to the button).
+    std::optional<Refusal> refusal = pulledFieldsRefusal(this);
+    if (!refusal) {
+        refusal = validate();
+    }
     if (!refusal) {
         return true;
     }
-    showMessage(this, refusal->message);
-    if (QWidget *field = refusal->field) {
+    showRefusal(this, *refusal);
+    return false;
+}
+
+void showRefusal(QWidget *window, const Refusal &refusal)
+{
+    showMessage(window, refusal.message);
+    if (QWidget *field = refusal.field) {
         reveal(field);
         field->setFocus();
     }
-    return false;
 }
 
 void EditDialog::accept()
@@ -48,6 +73,10 @@ void EditDialog::accept()
 
 void EditDialog::showEvent(QShowEvent *event)
 {
+    // A dialog is reused: a pull from a use that ended in Cancel is not this use's.
+    for (RangeSpinBox *spin : findChildren<RangeSpinBox *>()) {
+        spin->takeUnreportedPull();
+    }
     resize(size().expandedTo(sizeHint()));
     QDialog::showEvent(event);
 }

@@ -11,6 +11,12 @@
 // store(values) writes the controls back. OK runs validate and closes only when nothing is
 // refused; the caller then stores inside one scope of the project editor. Cancel touches
 // nothing.
+//
+// No silent change: a value the user enters is stored exactly as entered, or pulled to the
+// nearest bound where the user sees it happen (the field shows the bound and a note says why,
+// and OK says it once more before it stores), or refused with a message that names the field
+// and its range. Numeric fields are RangeSpinBoxes (controls::spin); text fields are limited by
+// the GBK bytes the store keeps, as the user types, and show the room left (GbkTextEdit).
 namespace atelion {
 
 struct Refusal
@@ -18,6 +24,13 @@ struct Refusal
     QString message;
     QPointer<QWidget> field; // focused after the message; may be empty
 };
+
+// The refusal OK gives while numeric fields of `window` hold pulls the user was not told of on
+// OK yet (each is told once); nothing when every value stands as typed. Windows that are not
+// EditDialogs call it from their own OK.
+std::optional<Refusal> pulledFieldsRefusal(QWidget *window);
+// Shows a refusal's message, then brings its field's tab to the front and focuses the field.
+void showRefusal(QWidget *window, const Refusal &refusal);
 
 class EditDialog : public QDialog
 {

@@ -4,6 +4,7 @@
 #include "organs/organ_catalogue.h"
 #include "organs/organ_operand.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
 #include <QComboBox>
@@ -48,10 +49,11 @@ TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &li
             uiText("选中的组 (%1 个元件)", "Group selection (%1 organs)").arg(scope.group.size()),
             where),
         "GroupScope");
-    m_first = named(new QSpinBox(where), "FirstPage");
-    m_last = named(new QSpinBox(where), "LastPage");
+    m_first = controls::spin("FirstPage", 1, kMaxPage, where);
+    m_last = controls::spin("LastPage", 1, kMaxPage, where);
+    m_first->setAccessibleName(uiText("开始画面", "First page"));
+    m_last->setAccessibleName(uiText("结束画面", "Last page"));
     for (QSpinBox *s : {m_first, m_last}) {
-        s->setRange(1, kMaxPage);
         s->setValue(scope.currentPage);
     }
     m_onGroup->setEnabled(!scope.group.empty());
@@ -70,8 +72,7 @@ TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &li
     m_kind = named(new QComboBox(what), "KindBox");
     m_kind->addItems({wordKindName(), bitKindName()});
     m_device = named(new QComboBox(what), "DeviceBox");
-    m_by = named(new QSpinBox(what), "StepsBox");
-    m_by->setRange(-kMaxSteps, kMaxSteps);
+    m_by = controls::spin("StepsBox", -kMaxSteps, kMaxSteps, what);
     m_by->setValue(1);
     m_by->setToolTip(uiText("位元件按位计数，八进制元件按八进制计数（与多重复制相同）",
                             "Bit devices inside a word count bits, octal devices count in octal "
@@ -80,7 +81,9 @@ TAddressShiftFrm::TAddressShiftFrm(const PageStore &store, const DeviceLists &li
     whatRows->addWidget(m_link, 0, 0);
     whatRows->addWidget(m_kind, 0, 1);
     whatRows->addWidget(m_device, 0, 2);
-    whatRows->addWidget(new QLabel(uiText("偏移量:", "Shift by:"), what), 1, 0);
+    auto *byLabel = new QLabel(uiText("偏移量:", "Shift by:"), what);
+    byLabel->setBuddy(m_by);
+    whatRows->addWidget(byLabel, 1, 0);
     whatRows->addWidget(m_by, 1, 1, 1, 2);
 
     m_list = named(new QTreeWidget(this), "ChangeList");

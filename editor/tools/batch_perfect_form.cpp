@@ -3,6 +3,8 @@
 #include "editor/tools/tool_window.h"
 #include "model/page_layout.h"
 #include "ui/color_swatch.h"
+#include "ui/dialog_controls.h"
+#include "ui/edit_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
@@ -91,13 +93,9 @@ TBatchPerfectFrm::TBatchPerfectFrm(int currentPage, QWidget *parent)
         rowGrid->addWidget(m_rows[i].use, i, 2);
     }
 
-    m_start = new QSpinBox(this);
-    m_start->setObjectName(QStringLiteral("StartPage"));
-    m_end = new QSpinBox(this);
-    m_end->setObjectName(QStringLiteral("EndPage"));
-    for (QSpinBox *s : {m_start, m_end}) {
-        s->setRange(1, kMaxPage);
-    }
+    m_start = controls::spin("StartPage", 1, kMaxPage, this);
+    m_end = controls::spin("EndPage", 1, kMaxPage, this);
+    m_end->setAccessibleName(uiText("结束画面", "End page"));
     m_start->setValue(1);
     m_end->setValue(kDefaultBatchEnd);
     auto *current = new QPushButton(uiText("当前画面", "Current"), this);
@@ -107,7 +105,9 @@ TBatchPerfectFrm::TBatchPerfectFrm(int currentPage, QWidget *parent)
     auto *close = new QPushButton(uiText("关闭", "Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     auto *range = new QHBoxLayout;
-    range->addWidget(new QLabel(uiText("画面范围:", "Window range:"), this));
+    auto *rangeLabel = new QLabel(uiText("画面范围:", "Window range:"), this);
+    rangeLabel->setBuddy(m_start);
+    range->addWidget(rangeLabel);
     range->addWidget(m_start);
     range->addWidget(new QLabel(QStringLiteral("~"), this));
     range->addWidget(m_end);
@@ -141,11 +141,9 @@ void TBatchPerfectFrm::buildRows()
 {
     m_colour1 = new ColorSwatch(this);
     m_colour2 = new ColorSwatch(this);
-    m_width = new QSpinBox(this);
-    m_width->setRange(kMinSide, kMaxWidth);
+    m_width = controls::spin("WidthSpin", kMinSide, kMaxWidth, this);
     m_width->setValue(kMaxWidth);
-    m_height = new QSpinBox(this);
-    m_height->setRange(kMinSide, kMaxHeight);
+    m_height = controls::spin("HeightSpin", kMinSide, kMaxHeight, this);
     m_height->setValue(kMaxHeight);
     for (ColorSwatch *s : {m_colour1, m_colour2}) {
         s->setMinimumSize(48, 22);
@@ -168,6 +166,7 @@ void TBatchPerfectFrm::buildRows()
             r.control = box;
         }
         r.control->setObjectName(QStringLiteral("Value%1").arg(i + 1));
+        r.caption->setBuddy(r.control);
         r.use = new QCheckBox(QStringLiteral("Use"), this);
         r.use->setObjectName(QStringLiteral("Use%1").arg(i + 1));
         // Rows keep their place when a target hides them: the dialog does not jump.
@@ -293,6 +292,10 @@ QString TBatchPerfectFrm::question() const
 
 bool TBatchPerfectFrm::execute()
 {
+    if (const std::optional<Refusal> pulled = pulledFieldsRefusal(this)) {
+        showRefusal(this, *pulled);
+        return false;
+    }
     if (showMessage(this, question(), MessageIcon::Question, MessageButtons::YesNo,
                     QStringLiteral("Bulk Changes")) != MessageAnswer::Yes) {
         return false;

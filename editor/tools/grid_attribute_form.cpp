@@ -3,6 +3,7 @@
 #include "editor/tools/tool_window.h"
 #include "model/program_config.h"
 #include "ui/color_swatch.h"
+#include "ui/dialog_controls.h"
 #include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
@@ -20,9 +21,7 @@ TGriAttribute::TGriAttribute(QWidget *parent) : EditDialog(parent)
     setObjectName(QStringLiteral("GriAttribute"));
     setWindowTitle(uiText("格栅属性", "Grid attributes"));
     const auto spin = [this](const char *name) {
-        auto *s = new QSpinBox(this);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(kMinGridSpacing, kMaxGridSpacing);
+        QSpinBox *s = controls::spin(name, kMinGridSpacing, kMaxGridSpacing, this);
         s->setToolTip(QStringLiteral("%1 ~ %2").arg(kMinGridSpacing).arg(kMaxGridSpacing));
         return s;
     };
@@ -34,10 +33,8 @@ TGriAttribute::TGriAttribute(QWidget *parent) : EditDialog(parent)
 
     auto *spacing = new QGroupBox(uiText("格栅间隔:", "Grid spacing:"), this);
     auto *spacingRows = new QGridLayout(spacing);
-    spacingRows->addWidget(new QLabel(QStringLiteral("X:"), spacing), 0, 0);
-    spacingRows->addWidget(m_griX, 0, 1);
-    spacingRows->addWidget(new QLabel(QStringLiteral("Y:"), spacing), 1, 0);
-    spacingRows->addWidget(m_griY, 1, 1);
+    controls::addRow(spacingRows, new QLabel(QStringLiteral("X:"), spacing), m_griX);
+    controls::addRow(spacingRows, new QLabel(QStringLiteral("Y:"), spacing), m_griY);
     auto *colour = new QGroupBox(uiText("格栅颜色:", "Grid colour:"), this);
     auto *colourRow = new QVBoxLayout(colour);
     colourRow->addWidget(m_colour);

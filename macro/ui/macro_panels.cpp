@@ -2,6 +2,7 @@
 
 #include "macro/macro_commands.h"
 #include "macro/macro_table.h"
+#include "ui/gbk_text_edit.h"
 #include "ui/message_box.h"
 #include "ui/ui_text.h"
 
@@ -218,9 +219,8 @@ void TMacroOperandPanel::keyPressEvent(QKeyEvent *event)
 TMacroCommentPanel::TMacroCommentPanel(QWidget *parent)
     : DragPanel("CommentPanel", QStringLiteral("文字输入"), parent)
 {
-    m_text = new QLineEdit(this);
+    m_text = new GbkTextEdit(static_cast<int>(kMacroCommentCapacity), this);
     m_text->setObjectName(QStringLiteral("TextEdit"));
-    m_text->setMaxLength(static_cast<int>(kMacroCommentCapacity));
     m_text->setMinimumWidth(360);
     body()->addWidget(m_text);
     QPushButton *ok = nullptr;

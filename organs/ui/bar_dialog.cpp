@@ -119,7 +119,7 @@ void TGroupBoxVirgate::limitRanges()
 {
     const int max = static_cast<int>(fullScaleMax(m_dataType->currentIndex() == k32Bit));
     for (QSpinBox *spin : {m_full, m_zero}) {
-        spin->setMaximum(max);
+        setSpinRange(spin, spin->minimum(), max);
         spin->setToolTip(QString("%1 ~ %2").arg(spin->minimum()).arg(max));
     }
 }

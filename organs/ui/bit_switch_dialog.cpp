@@ -27,8 +27,8 @@ namespace atelion {
 using namespace controls;
 
 namespace {
-constexpr int kText1Chars = 50;
-constexpr int kText2Chars = 20;
+constexpr int kText1Bytes = 50;
+constexpr int kText2Bytes = 20;
 constexpr long kFormAddress = 0x7FF;
 constexpr int kFormBitNumber = 1;
 
@@ -90,8 +90,8 @@ TGroupBoxFunBut::TGroupBoxFunBut(QWidget *parent)
 
     QGridLayout *tg = nullptr;
     QGroupBox *texts = group("TextGroup", u8("显示文字 "), tg);
-    m_text1 = textField("Text1Edit", kText1Chars);
-    m_text2 = textField("Text2Edit", kText2Chars);
+    m_text1 = textField("Text1Edit", kText1Bytes);
+    m_text2 = textField("Text2Edit", kText2Bytes);
     m_text1->setText(QStringLiteral("F1"));
     m_text2->setText(QStringLiteral("F1"));
     addRow(tg, label("Text1Label", u8("语言一:")), m_text1);

@@ -1,6 +1,7 @@
 #include "organs/ui/dialog_layout.h"
 
 #include "ui/dialog_controls.h"
+#include "ui/gbk_text_edit.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -15,12 +16,11 @@ namespace atelion {
 
 using namespace controls;
 
-QLineEdit *textField(const char *name, int maxChars)
+QLineEdit *textField(const char *name, int maxBytes)
 {
-    auto *e = new QLineEdit;
+    auto *e = new GbkTextEdit(maxBytes);
     e->setObjectName(name);
-    e->setMaxLength(maxChars);
-    e->setMinimumWidth(160);
+    e->setMinimumWidth(220); // room for the text and its byte count
     return e;
 }
 

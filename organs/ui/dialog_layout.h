@@ -13,8 +13,8 @@ class QVBoxLayout;
 // Pieces the organ dialogs are laid out with.
 namespace atelion {
 
-// A text field of at most `maxChars` characters.
-QLineEdit *textField(const char *name, int maxChars);
+// A text field of at most `maxBytes` GBK bytes, the room the store keeps for it (a GbkTextEdit).
+QLineEdit *textField(const char *name, int maxBytes);
 // Columns of group boxes side by side; each column's boxes stacked from the top.
 void addColumns(QBoxLayout *layout,
                 std::initializer_list<std::initializer_list<QWidget *>> columns);

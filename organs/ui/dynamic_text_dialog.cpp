@@ -6,6 +6,7 @@
 #include "organs/ui/word_operand_entry.h"
 #include "platform/text_codec.h"
 #include "ui/dialog_controls.h"
+#include "ui/gbk_text_edit.h"
 #include "ui/ui_text.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -36,6 +38,9 @@ constexpr int kFormRegister = 65000;
 constexpr int kIdColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kTextColumn = 2;
+constexpr int kIdWidth = 40;
+constexpr int kValueWidth = 70;
+constexpr int kTextCellMargin = 16; // the cell's padding and its editor's frame
 
 QString registerLabel(const QString &dev)
 {
@@ -50,8 +55,8 @@ QString stateTextHint()
 }
 
 // The cell editors of a state grid: a value takes at most five digits, a text as many GBK bytes
-// as leave room for the value in its pool entry. A full text, like the Enter key, moves on to
-// the next row.
+// as leave room for the value in its pool entry. A full text stays in its cell (the editor shows
+// the bytes used); Enter moves on to the next row.
 class StateCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -60,22 +65,15 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override
     {
-        auto *edit = new QLineEdit(parent);
-        auto *self = const_cast<StateCellDelegate *>(this);
         if (index.column() == kValueColumn) {
+            auto *edit = new QLineEdit(parent);
             edit->setMaxLength(kStateValueChars);
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[0-9]*")), edit));
             return edit;
         }
+        auto *edit = new GbkTextEdit(static_cast<int>(kStateTextBytes), parent);
         edit->setToolTip(stateTextHint());
-        connect(edit, &QLineEdit::textEdited, self, [self, edit](const QString &text) {
-            const std::string gbk = toGbk(text);
-            if (gbk.size() > kStateTextBytes) {
-                edit->setText(fromGbk(cutGbk(gbk, kStateTextBytes)));
-                self->moveOn(edit);
-            }
-        });
         return edit;
     }
 
@@ -99,8 +97,10 @@ private:
         const int row = m_grid->currentRow();
         const int column = m_grid->currentColumn();
         emit commitData(edit);
-        emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+        // In the last row the editor stays open: closed, the next key would open a new one
+        // over the cell and replace its text.
         if (row + 1 < m_grid->rowCount()) {
+            emit closeEditor(edit, QAbstractItemDelegate::NoHint);
             m_grid->setCurrentCell(row + 1, column);
         }
     }
@@ -114,12 +114,20 @@ QTableWidget *stateGrid(const char *name)
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(kIdColumn, 40);
-    grid->setColumnWidth(kValueColumn, 70);
+    grid->setColumnWidth(kIdColumn, kIdWidth);
+    grid->setColumnWidth(kValueColumn, kValueWidth);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->setItemDelegate(new StateCellDelegate(grid));
-    grid->setMinimumSize(300, 220);
+    // The text column shows a full state text (13 Chinese characters or 26 digits and letters),
+    // in its editor beside the byte count.
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int fullText =
+        std::max(metrics.horizontalAdvance(QString(kStateTextBytes / 2, QChar(0x4E2D))),
+                 metrics.horizontalAdvance(QString(kStateTextBytes, QLatin1Char('0')))) +
+        metrics.horizontalAdvance(QStringLiteral("%1 / %1").arg(kStateTextBytes));
+    const int chrome = grid->frameWidth() * 2 + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grid->setMinimumSize(kIdWidth + kValueWidth + fullText + kTextCellMargin + chrome, 220);
     return grid;
 }
 

@@ -22,7 +22,19 @@ using namespace controls;
 
 namespace {
 
+// Captions are held to 20 characters as typed; even 20 Chinese ones fit the 50-byte field, so
+// the store never cuts them and a byte count is not needed.
 constexpr int kCaptionChars = 20;
+constexpr int kCaptionFieldWidth = 160;
+
+QLineEdit *captionField(const char *name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMaxLength(kCaptionChars);
+    e->setMinimumWidth(kCaptionFieldWidth);
+    return e;
+}
 constexpr std::uint16_t kTransparentFlag = 1;
 constexpr std::uint16_t kPasswordFlag = 2;
 constexpr std::uint16_t kPageJumpFlag = 4;
@@ -56,8 +68,8 @@ TGroupBoxFunKey::TGroupBoxFunKey(QWidget *parent)
 
     QGridLayout *bg = nullptr;
     QGroupBox *basic = group("BasicGroup", u8("基本"), bg);
-    m_text1 = textField("Text1Edit", kCaptionChars);
-    m_text2 = textField("Text2Edit", kCaptionChars);
+    m_text1 = captionField("Text1Edit");
+    m_text2 = captionField("Text2Edit");
     m_text1->setText(u8("功能键"));
     m_text2->setText(u8("功能键"));
     addRow(bg, label("Text1Label", u8("语言一:")), m_text1);

@@ -24,7 +24,7 @@ namespace atelion {
 using namespace controls;
 
 namespace {
-constexpr int kStateChars = 50;
+constexpr int kStateBytes = 50;
 constexpr int kDynamicCharacters = 2;
 constexpr long kFormAddress = 0x7FF;
 constexpr int kFormBitNumber = 15;
@@ -57,8 +57,8 @@ TGroupBoxLamp::TGroupBoxLamp(QWidget *parent)
     dg->addWidget(m_negative, dg->rowCount() - 1, 1);
     m_state1Label = label("State1Label", u8("状态一:"));
     m_state2Label = label("State2Label", u8("状态二:"));
-    m_state1 = textField("State1Edit", kStateChars);
-    m_state2 = textField("State2Edit", kStateChars);
+    m_state1 = textField("State1Edit", kStateBytes);
+    m_state2 = textField("State2Edit", kStateBytes);
     m_state1->setText(u8("文字串"));
     m_state2->setText(QStringLiteral("abcd"));
     addRow(dg, m_state1Label, m_state1);

@@ -25,7 +25,7 @@ using namespace controls;
 
 namespace {
 
-constexpr int kNameChars = 20;
+constexpr int kNameBytes = 20;
 constexpr int kMaxOffset = 60000;
 constexpr int kMaxPasswordPage = 255;
 constexpr std::uint32_t kColourWhenNotANumber = 0xFFFFFF;
@@ -48,7 +48,7 @@ TGroupBoxMenu::TGroupBoxMenu(QWidget *parent) : EditDialog(parent)
     QGroupBox *pageGroup = group("PageGroup", QString(), pg);
     m_number = spin("PageNumberSpin", 1, kMaxPage);
     m_number->setValue(kMaxPage);
-    m_name = textField("PageNameEdit", kNameChars);
+    m_name = textField("PageNameEdit", kNameBytes);
     m_name->setText(u8("文字串"));
     m_colour = new ColorSwatch;
     m_colour->setObjectName("BackSwatch");
@@ -93,6 +93,13 @@ TGroupBoxMenu::TGroupBoxMenu(QWidget *parent) : EditDialog(parent)
     addColumns(layout, {{pageGroup, keyGroup}});
     addOkCancel(this, layout);
     tabInLayoutOrder(this);
+    // Laid out for the largest form: rows that come and go keep their room, so the dialog does
+    // not grow under the pointer and OK stays where it was.
+    for (QWidget *panel : {m_offsetPanel, m_passwordPanel}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+    }
     m_passwordPanel->setVisible(false);
 
     connect(m_keys, &QListWidget::currentRowChanged, this, [this](int row) { rowSelected(row); });
@@ -215,6 +222,11 @@ std::optional<Refusal> TGroupBoxMenu::validate() const
 
 void TGroupBoxMenu::accept()
 {
+    // A pull is told with the pulled value in view; only a refused renumbering reverts.
+    if (const std::optional<Refusal> pulled = pulledFieldsRefusal(this)) {
+        showRefusal(this, *pulled);
+        return;
+    }
     if (confirm()) {
         QDialog::accept();
         return;

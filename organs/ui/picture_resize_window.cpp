@@ -2,6 +2,7 @@
 
 #include "organs/picture_library.h"
 #include "ui/dialog_controls.h"
+#include "ui/edit_dialog.h"
 #include "ui/ui_text.h"
 
 #include <QAction>
@@ -40,7 +41,13 @@ TBmpExtendFrm::TBmpExtendFrm(QWidget *parent) : QDialog(parent)
     QPushButton *cancel = controls::button("CancelButton", uiText("取消(&N)", "Cancel(&N)"));
     ok->setDefault(true);
     controls::addButtonRow(layout, {}, {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (const std::optional<Refusal> pulled = pulledFieldsRefusal(this)) {
+            showRefusal(this, *pulled);
+            return;
+        }
+        accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *exit = new QAction(uiText("退出(&E)", "&Exit"), this);
     exit->setObjectName(QStringLiteral("ExitItem"));

@@ -36,7 +36,7 @@ QString registerLabel(const QString &dev)
 
 void setRange(QSpinBox *spin, const ValueRange &r)
 {
-    spin->setRange(static_cast<int>(r.min), static_cast<int>(r.max));
+    setSpinRange(spin, static_cast<int>(r.min), static_cast<int>(r.max));
     spin->setToolTip(QString::fromStdString(r.hint()));
 }
 

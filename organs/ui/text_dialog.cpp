@@ -14,7 +14,7 @@ namespace atelion {
 using namespace controls;
 
 namespace {
-constexpr int kTextChars = 50;
+constexpr int kTextBytes = 50;
 }
 
 TGroupBoxText::TGroupBoxText(QWidget *parent)
@@ -26,8 +26,8 @@ TGroupBoxText::TGroupBoxText(QWidget *parent)
 
     QGridLayout *tg = nullptr;
     QGroupBox *texts = group("TextGroup", u8("文本"), tg);
-    m_text1 = textField("Text1Edit", kTextChars);
-    m_text2 = textField("Text2Edit", kTextChars);
+    m_text1 = textField("Text1Edit", kTextBytes);
+    m_text2 = textField("Text2Edit", kTextBytes);
     m_text1->setText(u8("文字串"));
     m_text2->setText(QStringLiteral("abcd"));
     addRow(tg, label("Text1Label", u8("语言一:")), m_text1);

@@ -102,7 +102,7 @@ TGroupBoxCurrent::TGroupBoxCurrent(QWidget *parent)
 void TGroupBoxCurrent::fullValueRange()
 {
     const long max = fullScaleMax(m_dataType->currentIndex() == k32Bit);
-    m_full->setMaximum(static_cast<int>(max));
+    setSpinRange(m_full, m_full->minimum(), static_cast<int>(max));
     m_full->setToolTip(QString("0 ~ %1").arg(max));
 }
 

@@ -4,6 +4,7 @@
 #include "organs/organ_operand.h"
 #include "params/alarm_bits.h"
 #include "ui/dialog_controls.h"
+#include "ui/gbk_text_delegate.h"
 #include "ui/range_spin_box.h"
 #include "ui/ui_text.h"
 
@@ -40,11 +41,14 @@ TAlarmSetFrm::TAlarmSetFrm(const DeviceLists &lists, QWidget *parent)
     m_startLabel = label("StartLabel", u8("寄存器号:"));
     m_start = spin("StartSpin", 0, kMaxAlarmStart);
     m_start->setToolTip(QString("0 ~ %1").arg(kMaxAlarmStart));
+    m_startLabel->setBuddy(m_start);
     top->addWidget(m_startLabel, 0, 2);
     top->addWidget(m_start, 0, 3);
     m_count = spin("CountSpin", 0, settings::MaxAlarms);
     m_count->setToolTip(QString("0 ~ %1").arg(settings::MaxAlarms));
-    top->addWidget(label("CountLabel", u8("报警数目:")), 1, 0);
+    QLabel *countLabel = label("CountLabel", u8("报警数目:"));
+    countLabel->setBuddy(m_count);
+    top->addWidget(countLabel, 1, 0);
     top->addWidget(m_count, 1, 1);
     QStringList capacities;
     for (int i = 1; i <= kAlarmCapacityEntries; ++i) {
@@ -81,6 +85,8 @@ QTableWidget *TAlarmSetFrm::makeGrid(const char *name)
     auto *grid = new QTableWidget(0, 2);
     grid->setObjectName(name);
     grid->setColumnWidth(1, kAlarmTextColumnWidth);
+    grid->setItemDelegateForColumn(
+        1, new GbkTextDelegate(static_cast<int>(kLanguageColumns[0].capacity), grid));
     grid->verticalHeader()->setVisible(false);
     connect(grid, &QTableWidget::itemChanged, this, [this] { keepEditedTexts(); });
     return grid;

@@ -350,8 +350,8 @@ void TSystemSetFor::updateFastAreaBounds()
         const long room = std::max(0L, m_registerMax - length->value());
         return static_cast<int>(std::min<long>(room, kMaxRegisterSpin));
     };
-    m_fastReadStart->setMaximum(bound(m_fastReadLength));
-    m_fastWriteStart->setMaximum(bound(m_fastWriteLength));
+    setSpinRange(m_fastReadStart, m_fastReadStart->minimum(), bound(m_fastReadLength));
+    setSpinRange(m_fastWriteStart, m_fastWriteStart->minimum(), bound(m_fastWriteLength));
 }
 
 void TSystemSetFor::applyAllRules()

@@ -40,7 +40,9 @@ TEST_F(DialogsTest, saveAndBackupDialogLoadsValidatesAndStores)
     const Case cases[] = {{"plain", "7", true, 7},
                           {"zero means one", "0", true, 1},
                           {"two digits", "99", true, 99},
-                          {"empty", "", false, 0}};
+                          {"empty", "", false, 0},
+                          // A third digit used to be dropped: 100 was stored as 10.
+                          {"above the range is refused", "100", false, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialog.intervalEdit()->setText(QString::fromUtf8(c.text));
@@ -53,12 +55,15 @@ TEST_F(DialogsTest, saveAndBackupDialogLoadsValidatesAndStores)
             EXPECT_TRUE(stored.backupOnSave);
         }
     }
-    // The field takes digits only, at most two.
+    // The field takes digits only, and keeps a third one for the refusal to name the range.
     dialog.intervalEdit()->setText(QString());
     dialog.intervalEdit()->insert(QStringLiteral("a"));
     EXPECT_EQ(dialog.intervalEdit()->text(), QString());
-    dialog.intervalEdit()->insert(QStringLiteral("4"));
-    EXPECT_EQ(dialog.intervalEdit()->text(), QStringLiteral("4"));
+    dialog.intervalEdit()->insert(QStringLiteral("100"));
+    EXPECT_EQ(dialog.intervalEdit()->text(), QStringLiteral("100"));
+    const std::optional<Refusal> refusal = dialog.validate();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->message, QString::fromUtf8("请输入保存间隔分钟数 (1..99) ！"));
 }
 
 TEST_F(DialogsTest, confirmedSaveSettingsStartTheTimer)

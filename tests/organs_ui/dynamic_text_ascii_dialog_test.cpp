@@ -4,11 +4,13 @@
 
 #include "organs/dynamic_text_states.h"
 #include "organs/organ_types.h"
+#include "tests/support/typed_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 
 namespace atelion::test {
@@ -304,23 +306,57 @@ TEST_F(DynamicTextDialog, stateTextLeavesRoomForItsValue)
     EXPECT_EQ(stored, gbk("一二三四五六七八九十一二三") + "1234");
     EXPECT_EQ(readStateEntry(stored, 0), (DynamicState{gbk("一二三四五六七八九十一二三"), "4660"}));
 
-    // Typing: the cell takes no more than fits and moves on to the next row.
+    d->hide();
+}
+
+// Typing past the limit used to close the editor and move on; in the last row the next keys
+// then opened a new editor over the cell and replaced the text. The editor now stops at the
+// bytes and stays, in every row; Enter moves on where there is a next row.
+TEST_F(DynamicTextDialog, textTypedPastTheLimitStaysInItsCell)
+{
+    const int slot = place(organ::DynamicText);
+    OrganDialog *d = load(slot);
+    d->show();
+    spinOf(d, "StateCountSpin")->setValue(2);
     QTableWidget *grid = gridOf(d, 2);
     control<QTabWidget>(d, "StateTabs")->setCurrentIndex(1);
-    grid->setCurrentCell(0, 2);
-    grid->editItem(grid->item(0, 2));
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->toolTip().contains(QStringLiteral("26")));
-    for (QChar ch : QString::fromUtf8("甲乙丙丁戊己庚辛壬癸子丑寅卯")) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(editor, &press);
-        if (grid->currentRow() != 0) {
-            break; // the editor is gone
+    const QString typed = QString::fromUtf8("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳");
+    const QString kept = QString::fromUtf8("甲乙丙丁戊己庚辛壬癸子丑寅");
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row == 0 ? "first row" : "last row");
+        grid->setCurrentCell(row, 2);
+        grid->editItem(grid->item(row, 2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->toolTip().contains(QStringLiteral("26")));
+        test::typeText(editor, typed);
+        EXPECT_EQ(editor->text(), kept);
+        EXPECT_EQ(grid->currentRow(), row);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cellText(d, 2, row, 2), kept);
+        EXPECT_EQ(grid->currentRow(), 1);
+        if (row == 1) {
+            // Still the same editor: another key goes to its end instead of replacing the text.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(grid->viewport()->findChild<QLineEdit *>(), editor);
+            EXPECT_TRUE(editor->isVisible());
         }
     }
-    EXPECT_EQ(cellText(d, 2, 0, 2), QString::fromUtf8("甲乙丙丁戊己庚辛壬癸子丑寅"));
-    EXPECT_EQ(grid->currentRow(), 1);
+    d->hide();
+}
+
+// A full state text shows whole in its column.
+TEST_F(DynamicTextDialog, textColumnShowsAFullStateText)
+{
+    const int slot = place(organ::DynamicText);
+    OrganDialog *d = load(slot);
+    d->show();
+    QTableWidget *grid = gridOf(d, 1);
+    const QString full = QString::fromUtf8("一二三四五六七八九十一二三");
+    for (const QString &text : {full, QString(26, QLatin1Char('0'))}) {
+        EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
     d->hide();
 }
 

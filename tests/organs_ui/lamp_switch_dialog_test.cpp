@@ -1,5 +1,6 @@
 // The lamp and bit switch dialogs: bit operands in both notations, every field stored.
 #include "tests/organs_ui/organ_dialog_fixture.h"
+#include "ui/gbk_text_edit.h"
 
 #include "organs/organ_types.h"
 #include "organs/ui/address_edit.h"
@@ -345,8 +346,9 @@ TEST_F(BitSwitchDialog, textLengthsAndAddressLabel)
 {
     const int slot = place(organ::BitSwitch);
     OrganDialog *d = load(slot);
-    EXPECT_EQ(editOf(d, "Text1Edit")->maxLength(), 50);
-    EXPECT_EQ(editOf(d, "Text2Edit")->maxLength(), 20);
+    // Limits in the bytes of the store's fields (OrganText1, OrganShortText1).
+    EXPECT_EQ(control<GbkTextEdit>(d, "Text1Edit")->maxBytes(), 50);
+    EXPECT_EQ(control<GbkTextEdit>(d, "Text2Edit")->maxBytes(), 20);
     EXPECT_EQ(control<QLabel>(d, "AddressLabel")->text(), QString::fromUtf8("寄存器号 M:"));
     setUiLanguage(Language::English);
     d = load(slot);

@@ -6,6 +6,7 @@
 #include "organs/panel_keys.h"
 #include "organs/ui/page_properties_dialog.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 namespace atelion::test {
@@ -151,6 +152,29 @@ TEST_F(PagePropertiesDialog, jumpControlsFollowTheSelectedRow)
     EXPECT_TRUE(password->isHidden());
     const auto after = store->record(kOwnPage);
     EXPECT_TRUE(std::equal(after.begin(), after.end(), bytes.begin(), bytes.end()));
+}
+
+// Choosing the password page showed the row "login to page" and the dialog grew: OK moved away
+// from under the pointer. The dialog is laid out for its largest form.
+TEST_F(PagePropertiesDialog, okStaysInPlaceWhenThePasswordRowAppears)
+{
+    store->setText(kOwnPage, col::PageAttr, attr::FirstKeyJump + 0, "7");
+    store->setText(kOwnPage, col::PageAttr, attr::FirstKeyJump + 1, "250");
+    dialog->load(*store, kOwnPage);
+    dialog->show();
+    QWidget *ok = control<QWidget>(dialog.get(), "OkButton");
+    QWidget *password = control<QWidget>(dialog.get(), "PasswordPanel");
+    keys()->setCurrentRow(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(password->isHidden());
+    const QSize size = dialog->size();
+    const QPoint okAt = ok->mapTo(dialog.get(), QPoint(0, 0));
+    keys()->setCurrentRow(1);
+    QApplication::processEvents();
+    ASSERT_FALSE(password->isHidden());
+    EXPECT_EQ(dialog->size(), size);
+    EXPECT_EQ(ok->mapTo(dialog.get(), QPoint(0, 0)), okAt);
+    dialog->hide();
 }
 
 TEST_F(PagePropertiesDialog, storesWhatChangedWhenAsked)

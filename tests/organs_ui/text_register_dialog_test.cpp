@@ -1,5 +1,7 @@
 // The text and register dialogs: every field stored into its column, the register's rules.
 #include "tests/organs_ui/organ_dialog_fixture.h"
+#include "tests/support/typed_text.h"
+#include "ui/gbk_text_edit.h"
 
 #include "organs/organ_types.h"
 
@@ -50,15 +52,27 @@ TEST_F(TextDialog, storesEveryFieldIntoItsColumn)
     }
 }
 
-TEST_F(TextDialog, textsAreCutToFiftyBytesWithoutSplittingACharacter)
+TEST_F(TextDialog, textsStopAtFiftyBytesAsTypedWithoutSplittingACharacter)
 {
     const int slot = place(organ::Text);
     OrganDialog *d = load(slot);
-    EXPECT_EQ(editOf(d, "Text1Edit")->maxLength(), 50);
-    EXPECT_EQ(editOf(d, "Text2Edit")->maxLength(), 50);
-    editOf(d, "Text1Edit")->setText(QString(30, QChar(0x4E2D))); // 60 bytes in GBK
+    for (const char *field : {"Text1Edit", "Text2Edit"}) {
+        SCOPED_TRACE(field);
+        auto *edit = control<GbkTextEdit>(d, field);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->maxBytes(), 50);
+        // 30 Chinese characters typed are 60 bytes: the field keeps the 25 that fit.
+        edit->clear();
+        typeText(edit, QString(30, QChar(0x4E2D)));
+        EXPECT_EQ(edit->text(), QString(25, QChar(0x4E2D)));
+        EXPECT_EQ(edit->roomText(), QStringLiteral("50 / 50"));
+    }
     ASSERT_TRUE(ok(d, slot));
-    EXPECT_EQ(columns(slot).text1.size(), 50u);
+    std::string stored;
+    for (int i = 0; i < 25; ++i) {
+        stored += gbk("中");
+    }
+    EXPECT_EQ(columns(slot).text1, stored); // what the field showed, nothing cut behind it
 }
 
 struct RegisterCase

@@ -224,7 +224,7 @@ TEST_F(SystemSetTest, SamePortForBothLinksStoresNothing)
     }
 }
 
-TEST_F(SystemSetTest, TextFieldRangeChecks)
+TEST_F(SystemSetTest, textFieldOutsideItsRangeIsPulledToTheNearestBoundWithTheMessage)
 {
     struct Case
     {
@@ -233,10 +233,12 @@ TEST_F(SystemSetTest, TextFieldRangeChecks)
         QString typed, expected, message;
     };
     const Case cases[] = {
-        {"id above 255", "Link1IdEdit", "300", "0", QString::fromUtf8("Set Range: 0-255 ！")},
+        // Pulled to the nearest bound in view: the field used to become "0", another controller.
+        {"id above 255", "Link1IdEdit", "300", "255", QString::fromUtf8("Set Range: 0-255 ！")},
         {"id empty", "Link2IdEdit", "", "0", {}},
         {"id in range", "Link1IdEdit", "255", "255", {}},
-        {"time-out zero", "Link1TimeoutEdit", "0", "255", QString::fromUtf8("Set Range: 1-255 ！")},
+        // The nearer bound: zero used to become the longest wait, 255.
+        {"time-out zero", "Link1TimeoutEdit", "0", "1", QString::fromUtf8("Set Range: 1-255 ！")},
         {"time-out above 255", "Link2TimeoutEdit", "999", "255",
          QString::fromUtf8("Set Range: 1-255 ！")},
         {"time-out empty", "Link1TimeoutEdit", "", "1", {}},
