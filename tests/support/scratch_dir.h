@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -18,9 +21,12 @@ public:
 
     explicit ScratchDir(Medium medium = Medium::Disk)
     {
-        const bool memory = medium == Medium::Memory && std::filesystem::is_directory("/dev/shm");
-        std::string tmpl = std::string(memory ? "/dev/shm" : "/tmp") + "/atelion-test-XXXXXX";
-        m_path = ::mkdtemp(tmpl.data());
+        std::string tmpl = baseFolder(medium) + "/atelion-test-XXXXXX";
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            throw std::runtime_error("cannot create a scratch folder " + tmpl + ": " +
+                                     std::strerror(errno));
+        }
+        m_path = tmpl;
         const char *old = std::getenv("XDG_RUNTIME_DIR");
         m_hadRuntime = old != nullptr;
         if (m_hadRuntime) {
@@ -46,6 +52,17 @@ public:
     std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
 
 private:
+    // The system's temporary folder honours TMPDIR, so a machine whose /tmp is small or shared
+    // can point the tests elsewhere.
+    static std::string baseFolder(Medium medium)
+    {
+        if (medium == Medium::Memory && std::filesystem::is_directory("/dev/shm")) {
+            return "/dev/shm";
+        }
+        const char *tmpdir = std::getenv("TMPDIR");
+        return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    }
+
     std::filesystem::path m_path;
     std::string m_oldRuntime;
     bool m_hadRuntime = false;
