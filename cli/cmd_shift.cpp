@@ -109,7 +109,7 @@ int runShift(const std::vector<std::string> &argv)
     }
     const DeviceLists lists = ProInitialize(store);
     const ChosenDevice chosen = chooseDevice(lists, static_cast<int>(link), *deviceName, args);
-    ShiftPlan plan = planAddressShift(store, addressLimits(lists, store), chosen.device, by,
+    ShiftPlan plan = planAddressShift(store, addressLimits(lists), chosen.device, by,
                                       organsOnPages(store, first, last));
     // A shift that moves nothing (by 0) changes nothing, and so writes nothing.
     std::erase_if(plan.changes, [](const ShiftChange &c) {

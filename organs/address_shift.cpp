@@ -3,6 +3,7 @@
 #include "organs/organ_catalogue.h"
 #include "organs/organ_operand.h"
 #include "organs/organ_types.h"
+#include "organs/organ_uses.h"
 
 #include <limits>
 #include <optional>
@@ -70,57 +71,43 @@ std::optional<ShiftOperand> shifted(const ShiftOperand &from, long by, const Num
     return to;
 }
 
-bool usesDevice(const PageStore &store, const OrganAt &at, const OrganTypeRow &row,
-                const ShiftDevice &d)
+bool onDevice(const OrganUse &use, const ShiftDevice &d)
 {
     const OperandKind wanted = d.kind == DeviceKind::Word ? OperandKind::Word : OperandKind::Bit;
-    if (row.operand != wanted) {
-        return false;
-    }
-    const OperandRef ref =
-        operandOf(row.operandField, store.get(at.page, col::OrganOperand, at.slot),
-                  store.get(at.page, col::OrganFlags, at.slot));
-    return ref.link == d.link && ref.device == d.device;
+    return use.kind == wanted && use.link == d.link && use.device == d.device;
 }
 
-// The fields of an organ that hold an address of its device: a shape only those its options
-// switch on (the same three the register lookup finds), every other organ its operand address.
-std::vector<ShiftField> addressFields(const PageStore &store, const OrganAt &at,
-                                      const OrganTypeRow &row)
+// The largest number the column holding an address can store.
+long fieldMax(OrganColumn field)
 {
-    if (row.check != CheckGroup::Shape) {
-        return {ShiftField::Address};
-    }
-    std::vector<ShiftField> fields;
-    if (store.get(at.page, col::OrganOptionA, at.slot) == 1) {
-        fields.push_back(ShiftField::ValueA);
-    }
-    if (store.get(at.page, col::OrganOptionB, at.slot) == 1) {
-        fields.push_back(ShiftField::ValueB);
-    }
-    if (store.get(at.page, col::OrganOptionC, at.slot) == 1) {
-        fields.push_back(ShiftField::Address);
-    }
-    return fields;
+    return field == OrganColumn::ValueA || field == OrganColumn::ValueB
+               ? std::numeric_limits<std::int32_t>::max()
+               : std::numeric_limits<std::uint16_t>::max();
 }
 
-long readField(const PageStore &store, const OrganAt &at, ShiftField field)
+void writeField(PageStore &store, const OrganAt &at, OrganColumn field, long value)
 {
+    const auto word = static_cast<std::uint16_t>(value);
     switch (field) {
-    case ShiftField::ValueA:
-        return static_cast<long>(store.get(at.page, col::OrganValueA, at.slot));
-    case ShiftField::ValueB:
-        return static_cast<long>(store.get(at.page, col::OrganValueB, at.slot));
-    case ShiftField::Address:
+    case OrganColumn::ValueA:
+        store.set(at.page, col::OrganValueA, at.slot, static_cast<std::uint32_t>(value));
+        break;
+    case OrganColumn::ValueB:
+        store.set(at.page, col::OrganValueB, at.slot, static_cast<std::uint32_t>(value));
+        break;
+    case OrganColumn::ParamA:
+        store.set(at.page, col::OrganParamA, at.slot, word);
+        break;
+    case OrganColumn::ParamB:
+        store.set(at.page, col::OrganParamB, at.slot, word);
+        break;
+    case OrganColumn::Flags:
+        store.set(at.page, col::OrganFlags, at.slot, word);
+        break;
+    default:
+        store.set(at.page, col::OrganAddress, at.slot, word);
         break;
     }
-    return store.get(at.page, col::OrganAddress, at.slot);
-}
-
-long fieldMax(ShiftField field)
-{
-    return field == ShiftField::Address ? std::numeric_limits<std::uint16_t>::max()
-                                        : std::numeric_limits<std::int32_t>::max();
 }
 
 } // namespace
@@ -148,19 +135,17 @@ ShiftPlan planAddressShift(const PageStore &store, const AddressLimits &limits,
     ShiftPlan plan;
     for (const OrganAt &at : organs) {
         const int type = store.organType(at.page, at.slot);
-        const OrganTypeRow &row = organRow(type);
-        if (!usesDevice(store, at, row, device)) {
-            continue;
-        }
-        const int bit = numbering.bitsPerWord > 0
-                            ? OrganOperand::low(store.get(at.page, col::OrganOperand, at.slot))
-                            : -1;
-        for (const ShiftField field : addressFields(store, at, row)) {
-            ShiftChange change{at, type, field, {readField(store, at, field), bit}, {}};
+        // Only the operands the organ uses: an unused bit of a text or picture stays as stored.
+        for (const OrganUse &use : organUses(store, at.page, at.slot)) {
+            if (!onDevice(use, device)) {
+                continue;
+            }
+            const int bit = numbering.bitsPerWord > 0 && use.kind == OperandKind::Bit ? use.bit : -1;
+            ShiftChange change{at, type, use.column, {use.address, bit}, {}};
             // A stored bit beyond the device's bit count cannot be counted from.
             const bool bitValid = bit < 0 || bit < numbering.bitsPerWord;
             const auto to =
-                bitValid ? shifted(change.from, by, numbering, fieldMax(field)) : std::nullopt;
+                bitValid ? shifted(change.from, by, numbering, fieldMax(use.column)) : std::nullopt;
             if (to) {
                 change.to = *to;
                 plan.changes.push_back(change);
@@ -179,18 +164,7 @@ void applyAddressShift(PageStore &store, const ShiftPlan &plan)
     }
     for (const ShiftChange &c : plan.changes) {
         const OrganAt &at = c.organ;
-        switch (c.field) {
-        case ShiftField::ValueA:
-            store.set(at.page, col::OrganValueA, at.slot, static_cast<std::uint32_t>(c.to.address));
-            break;
-        case ShiftField::ValueB:
-            store.set(at.page, col::OrganValueB, at.slot, static_cast<std::uint32_t>(c.to.address));
-            break;
-        case ShiftField::Address:
-            store.set(at.page, col::OrganAddress, at.slot,
-                      static_cast<std::uint16_t>(c.to.address));
-            break;
-        }
+        writeField(store, at, c.field, c.to.address);
         if (c.to.bit >= 0) {
             const std::uint8_t operand = store.get(at.page, col::OrganOperand, at.slot);
             store.set(at.page, col::OrganOperand, at.slot,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "organs/address_step.h"
+#include "organs/organ_fields.h"
 
 #include <span>
 #include <string>
@@ -30,8 +31,6 @@ struct OrganAt
 
 // The register field of an organ that changes: the operand address, or one of a shape's
 // horizontal-move and vertical-move registers.
-enum class ShiftField { Address, ValueA, ValueB };
-
 // An operand as written for the user: address and, on a bit-in-word device, the bit.
 struct ShiftOperand
 {
@@ -43,7 +42,7 @@ struct ShiftChange
 {
     OrganAt organ;
     int type = 0;
-    ShiftField field = ShiftField::Address;
+    OrganColumn field = OrganColumn::Address; // the column that holds the address
     ShiftOperand from;
     ShiftOperand to; // meaningless for a refusal
 };

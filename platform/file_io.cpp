@@ -351,8 +351,14 @@ void ignoreFileSizeSignal()
 
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
+    // stat() rather than std::filesystem::equivalent, which refuses device nodes: two names of
+    // one serial device must compare equal too.
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) {
+        return false;
+    }
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace atelion

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTest>
 #include <QWindow>
 
@@ -343,6 +344,12 @@ TEST_F(OrganEditingTest, aLineTurnedOverByItsHandleIsStoredAsOneUndoStep)
     const int slot = place(organ::Line, 50, 50);
     window->project().setModified(false);
     const auto before = record();
+    // The toolbars' rows can leave the small offscreen screen too little room for the page; the
+    // handle must lie where the pointer reaches it.
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        bar->hide();
+    }
+    QApplication::processEvents();
     QWindow *w = editor()->window()->windowHandle();
     ASSERT_NE(w, nullptr);
     const QPoint from = w->mapFromGlobal(handle(Handle::BottomRight)->mapToGlobal(QPoint(2, 2)));

@@ -199,7 +199,7 @@ TEST(LookupAddressField, followsTheDeviceAndIsHeldToItsLimit)
     DeviceLists lists;
     lists.link1 = {{"D", "R"}, {"7999", "99"}, {"M", "X", "W", "Y"}, {"0", "-1", "15", "0"},
                    {"255", "255", "63", "255"}, {}, {"dec", "hex", "word.bit", "oct"}};
-    lists.link2 = {{"4x"}, {"9999"}, {"0x"}, {"0"}, {"9999"}};
+    lists.link2 = {{"4x"}, {"9999"}, {"0x"}, {"0"}, {"9999"}, {}, {}};
     lists.LinkUseCount = {"Link 1", "Link 2"};
     TLookupFrm lookup(store, lists);
 

@@ -122,6 +122,37 @@ TEST(AddressShift, countsLikeTheAddressStep)
     }
 }
 
+// A text or picture not switched by a bit keeps an unused bit operand (M0 by default): a shift
+// neither refuses because of it nor rewrites it; the registers a bar or a register organ holds
+// indirectly move with the value.
+TEST(AddressShift, unusedOperandsAreNeitherShiftedNorChecked)
+{
+    auto store = std::make_unique<PageStore>();
+    put(*store, 1, 0, {organ::Text, 0x00, 0, 0});    // bit device 0, not switched
+    put(*store, 1, 1, {organ::Picture, 0x00, 0, 0}); // always shown
+    put(*store, 1, 2, {organ::Lamp, 0x00, 0, 10});   // uses bit device 0
+    const std::vector<OrganAt> organs = organsOnPages(*store, 1, kMaxPage);
+    const ShiftDevice bits{DeviceKind::Bit, 1, 0};
+    const ShiftPlan back = planAddressShift(*store, limits(), bits, -5, organs);
+    EXPECT_TRUE(back.refusals.empty());
+    ASSERT_EQ(back.changes.size(), 1u);
+    EXPECT_EQ(back.changes[0].organ.slot, 2);
+    applyAddressShift(*store, planAddressShift(*store, limits(), bits, 16, organs));
+    EXPECT_EQ(store->get(1, col::OrganAddress, 0), 0);
+    EXPECT_EQ(store->get(1, col::OrganAddress, 1), 0);
+    EXPECT_EQ(store->get(1, col::OrganAddress, 2), 11);
+
+    put(*store, 2, 0, {organ::Bar, 0x00, 60, 40});
+    store->set(2, col::OrganOptionA, 0, std::uint8_t{1});
+    store->set(2, col::OrganParamA, 0, std::uint16_t{50});
+    store->set(2, col::OrganOptionC, 0, std::uint8_t{1});
+    applyAddressShift(*store, planAddressShift(*store, limits(), {DeviceKind::Word, 1, 0}, 5,
+                                               organsOnPages(*store, 2, 2)));
+    EXPECT_EQ(store->get(2, col::OrganAddress, 0), 45);
+    EXPECT_EQ(store->get(2, col::OrganParamA, 0), 55);
+    EXPECT_EQ(store->get(2, col::OrganFlags, 0), 65);
+}
+
 TEST(AddressShift, touchesOnlyTheChosenDeviceKindAndLink)
 {
     auto store = std::make_unique<PageStore>();

@@ -339,7 +339,8 @@ TEST_F(RegisterDialog, octalWordDeviceIsShownTypedAndSteppedInOctal)
     EXPECT_EQ(reg->text(), QStringLiteral("17"));
     EXPECT_EQ(reg->toolTip(), QStringLiteral("0 ~ 377"));
     EXPECT_EQ(spinOf(d, "KeyRegisterSpin")->toolTip(), QStringLiteral("0 ~ 377"));
-    // Typed key by key over the whole text: 8 is no octal digit, 400 is past the range.
+    // Typed key by key over the whole text: 8 is no octal digit and is refused; 400 stands as
+    // typed and is pulled to the bound, in view, when the field is left.
     const auto typeInto = [reg](const QString &text) {
         reg->findChild<QLineEdit *>()->selectAll();
         for (QChar ch : text) {
@@ -349,11 +350,15 @@ TEST_F(RegisterDialog, octalWordDeviceIsShownTypedAndSteppedInOctal)
         return reg->findChild<QLineEdit *>()->text();
     };
     EXPECT_EQ(typeInto(QStringLiteral("18")), QStringLiteral("1"));
-    EXPECT_EQ(typeInto(QStringLiteral("400")), QStringLiteral("40"));
+    EXPECT_EQ(typeInto(QStringLiteral("400")), QStringLiteral("400"));
+    reg->interpretText();
+    EXPECT_EQ(reg->text(), QStringLiteral("377"));
+    EXPECT_EQ(reg->value(), 377);
     EXPECT_EQ(typeInto(QStringLiteral("377")), QStringLiteral("377"));
     reg->setValue(7);
     reg->stepUp();
     EXPECT_EQ(reg->value(), 10);
+    EXPECT_FALSE(ok(d, slot)) << "OK tells the pull of 400 once before it stores";
     ASSERT_TRUE(ok(d, slot));
     EXPECT_EQ(columns(slot).address, 10);
 

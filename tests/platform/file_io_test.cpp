@@ -166,3 +166,23 @@ TEST_F(FileIoTest, readRefusesAFifoWithoutWaitingForAWriter)
 
 } // namespace
 } // namespace atelion
+
+namespace atelion {
+namespace {
+
+// Two names of one serial device ran two download sessions on one line: a link to a device node
+// must compare equal to the node, as a link to a file does.
+TEST_F(FileIoTest, sameFileSeesTwoNamesOfOneDeviceNode)
+{
+    const std::filesystem::path file = m_dir / "file";
+    writeFileAtomic(file, std::vector<std::uint8_t>{1});
+    std::filesystem::create_symlink("/dev/null", m_dir / "null-link");
+    std::filesystem::create_symlink(file, m_dir / "file-link");
+    EXPECT_TRUE(sameFile("/dev/null", m_dir / "null-link"));
+    EXPECT_TRUE(sameFile(file, m_dir / "file-link"));
+    EXPECT_FALSE(sameFile("/dev/null", "/dev/zero"));
+    EXPECT_FALSE(sameFile(file, m_dir / "missing"));
+}
+
+} // namespace
+} // namespace atelion
