@@ -4,6 +4,7 @@
 #include "model/settings_record.h"
 #include "organs/organ_catalogue.h"
 #include "organs/organ_operand.h"
+#include "organs/value_ranges.h"
 #include "params/register_limits.h"
 #include "platform/text_codec.h"
 
@@ -20,8 +21,6 @@ constexpr long kPackedKeyRegisterMax = 8191;
 // OrganAddress[10..17] of the settings: key and LED registers, their neighbours, fast write.
 constexpr int kFirstKeyLedSetting = 10;
 constexpr int kLastKeyLedSetting = 17;
-// Bit 2 of a register organ's OrganFlags: lower limit held in a register.
-constexpr std::uint16_t kIndirectLowerFlag = 0x4;
 
 struct Limits
 {
@@ -115,7 +114,7 @@ void OrganCheck::registerOrgan()
 {
     rule(beyond(v(col::OrganAddress)), CheckError::Register);
     rule(v(col::OrganOptionC) == 1 && beyond(v(col::OrganValueA)), CheckError::Upper);
-    rule((v(col::OrganFlags) & kIndirectLowerFlag) != 0 && beyond(v(col::OrganValueB)),
+    rule((v(col::OrganFlags) & kRegisterLowerIndirectFlag) != 0 && beyond(v(col::OrganValueB)),
          CheckError::Lower);
     rule(beyond(v(col::OrganParamB)) || v(col::OrganParamB) > kPackedKeyRegisterMax,
          CheckError::KeyRegister);
