@@ -17,7 +17,7 @@ constexpr QRgb kSlate = 0x455a64;
 constexpr auto Ctrl = Qt::CTRL;
 constexpr auto Shift = Qt::SHIFT;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     // File
     {"FileNewItem", "新建(&N)...", Ctrl | Qt::Key_N, "新建", "新", kGrey},
     {"FileOpenItem", "打开(&O)...", Ctrl | Qt::Key_O, "打开", "开", kOrange},
@@ -141,14 +141,14 @@ std::vector<const char *> organToolBarItems()
 
 } // namespace
 
-std::span<const CommandSpec> commandTable()
+std::span<const CommandEntry> commandTable()
 {
     return kCommands;
 }
 
-const std::vector<MenuSpec> &menuTable()
+const std::vector<MenuEntry> &menuTable()
 {
-    static const std::vector<MenuSpec> menus = {
+    static const std::vector<MenuEntry> menus = {
         {"FileMenu",
          "文件(&F)",
          nullptr,
@@ -192,9 +192,9 @@ const std::vector<MenuSpec> &menuTable()
     return menus;
 }
 
-const std::vector<ToolBarSpec> &toolBarTable()
+const std::vector<ToolBarEntry> &toolBarTable()
 {
-    static const std::vector<ToolBarSpec> bars = {
+    static const std::vector<ToolBarEntry> bars = {
         {"StandardToolBar", "标准工具栏", false, {"FileNewItem",     "FileOpenItem",
                                                   "FilePrintItem",   kSeparator,
                                                   "EditCutItem",     "EditCopyItem",

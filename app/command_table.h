@@ -18,7 +18,7 @@ inline constexpr unsigned Hidden = 1u << 2;
 inline constexpr unsigned Disabled = 1u << 3;
 } // namespace command_flag
 
-struct CommandSpec
+struct CommandEntry
 {
     const char *name;
     const char *caption; // menu text with its accelerator
@@ -30,7 +30,7 @@ struct CommandSpec
 };
 
 // A menu of the menu bar (parent nullptr) or a submenu of another menu. "-" is a separator.
-struct MenuSpec
+struct MenuEntry
 {
     const char *name;
     const char *caption;
@@ -39,7 +39,7 @@ struct MenuSpec
 };
 
 // A toolbar; `breakBefore` starts a new toolbar row. "-" is a separator.
-struct ToolBarSpec
+struct ToolBarEntry
 {
     const char *name;
     const char *title;
@@ -49,8 +49,8 @@ struct ToolBarSpec
 
 inline constexpr char kSeparator[] = "-"; // one object: items are told apart by its address
 
-std::span<const CommandSpec> commandTable();
-const std::vector<MenuSpec> &menuTable();
-const std::vector<ToolBarSpec> &toolBarTable();
+std::span<const CommandEntry> commandTable();
+const std::vector<MenuEntry> &menuTable();
+const std::vector<ToolBarEntry> &toolBarTable();
 
 } // namespace atelion

@@ -193,7 +193,7 @@ void TMainFrm::buildCommands()
         connect(a, &QAction::triggered, this, [this, a] { runCommand(a); });
         return a;
     };
-    for (const CommandSpec &c : commandTable()) {
+    for (const CommandEntry &c : commandTable()) {
         QAction *a = makeAction(c.name, QString::fromUtf8(c.caption), c.shortcut);
         if (c.hint) {
             a->setToolTip(QString::fromUtf8(c.hint));
@@ -223,7 +223,7 @@ void TMainFrm::buildCommands()
 
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuSpec &m : menuTable()) {
+    for (const MenuEntry &m : menuTable()) {
         const QString caption = QString::fromUtf8(m.caption);
         QMenu *created = m.parent ? menu(m.parent)->addMenu(caption) : bar->addMenu(caption);
         created->setObjectName(QString::fromLatin1(m.name));
@@ -235,7 +235,7 @@ void TMainFrm::buildCommands()
             }
         }
     }
-    for (const ToolBarSpec &t : toolBarTable()) {
+    for (const ToolBarEntry &t : toolBarTable()) {
         addToolBarGroups(*this, t, kToolIconSize, [this](const char *item) { return action(item); });
     }
     wrapToolBars(*this);

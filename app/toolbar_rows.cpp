@@ -13,25 +13,25 @@ constexpr const char *kRowStartProperty = "atelionRowStart";
 
 } // namespace
 
-QList<QToolBar *> addToolBarGroups(QMainWindow &window, const ToolBarSpec &spec,
+QList<QToolBar *> addToolBarGroups(QMainWindow &window, const ToolBarEntry &entry,
                                    const QSize &iconSize,
                                    const std::function<QAction *(const char *)> &action)
 {
     QList<QToolBar *> bars;
     const auto newBar = [&] {
-        QToolBar *b = window.addToolBar(QString::fromUtf8(spec.title));
-        b->setObjectName(bars.isEmpty() ? QString::fromLatin1(spec.name)
+        QToolBar *b = window.addToolBar(QString::fromUtf8(entry.title));
+        b->setObjectName(bars.isEmpty() ? QString::fromLatin1(entry.name)
                                         : QStringLiteral("%1_%2")
-                                              .arg(QString::fromLatin1(spec.name))
+                                              .arg(QString::fromLatin1(entry.name))
                                               .arg(bars.size() + 1));
         b->setIconSize(iconSize);
-        b->setProperty(kGroupProperty, QString::fromLatin1(spec.name));
-        b->setProperty(kRowStartProperty, bars.isEmpty() && spec.breakBefore);
+        b->setProperty(kGroupProperty, QString::fromLatin1(entry.name));
+        b->setProperty(kRowStartProperty, bars.isEmpty() && entry.breakBefore);
         bars << b;
         return b;
     };
     QToolBar *bar = newBar();
-    for (const char *item : spec.items) {
+    for (const char *item : entry.items) {
         if (item == kSeparator) {
             bar = newBar();
         } else {

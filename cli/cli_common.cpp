@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "organs/picture_library.h"
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,27 +78,7 @@ void printMessage(std::ostream &to, const std::string &text)
 
 std::string terminalText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    const auto escape = [&out](unsigned char u) {
-        char esc[8];
-        std::snprintf(esc, sizeof esc, "\\x%02X", u);
-        out += esc;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto u = static_cast<unsigned char>(text[i]);
-        const bool c1 = u == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c1) {
-            escape(static_cast<unsigned char>(text[++i]));
-        } else if ((u < 0x20 && u != '\n' && u != '\t') || u == 0x7F) {
-            escape(u);
-        } else {
-            out += static_cast<char>(u);
-        }
-    }
-    return out;
+    return escapeControlCharacters(text, true);
 }
 
 void refuseProjectFileAsOutput(const std::filesystem::path &output,

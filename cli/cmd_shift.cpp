@@ -78,10 +78,8 @@ ChosenDevice chooseDevice(const DeviceLists &lists, int link, const std::string 
 void printChange(std::ostream &to, const ShiftChange &c, const ChosenDevice &d,
                  const std::string &tail)
 {
-    const std::string name = gbkToUtf8(d.info.name);
-    const bool hex = notationOf(d.info) == AddressNotation::Hexadecimal;
     to << c.organ.page << "\t" << c.organ.slot << "\t" << organTypeName(c.type, Language::English)
-       << "\t" << name << shiftOperandText(c.from, hex) << tail << "\n";
+       << "\t" << gbkToUtf8(operandText(d.info, c.from.address, c.from.bit)) << tail << "\n";
 }
 
 } // namespace
@@ -125,10 +123,9 @@ int runShift(const std::vector<std::string> &argv)
                   << "changed\n";
         return kExitRefused;
     }
-    const bool hex = notationOf(chosen.info) == AddressNotation::Hexadecimal;
     for (const ShiftChange &c : plan.changes) {
         printChange(std::cout, c, chosen,
-                    " -> " + gbkToUtf8(chosen.info.name) + shiftOperandText(c.to, hex));
+                    " -> " + gbkToUtf8(operandText(chosen.info, c.to.address, c.to.bit)));
     }
     if (plan.changes.empty()) {
         std::cout << "No address changes; nothing saved\n";

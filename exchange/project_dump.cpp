@@ -2,6 +2,7 @@
 
 #include "exchange/dump_sections.h"
 #include "macro/macro_line_text.h"
+#include "platform/terminal_text.h"
 #include "platform/text_codec.h"
 
 #include <cstdio>
@@ -116,21 +117,14 @@ std::uint64_t contentHash(const std::vector<std::uint8_t> &bytes)
 std::string quoteText(std::string_view gbk)
 {
     const std::string utf8 = gbkToUtf8(gbk);
-    std::string out = "\"";
+    std::string quoted;
     for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", u);
-            out += esc;
-        } else {
-            out += c;
+            quoted += '\\';
         }
+        quoted += c;
     }
-    return out + "\"";
+    return "\"" + escapeControlCharacters(quoted, false) + "\"";
 }
 
 } // namespace atelion

@@ -173,16 +173,4 @@ void applyAddressShift(PageStore &store, const ShiftPlan &plan)
     }
 }
 
-std::string shiftOperandText(const ShiftOperand &operand, bool hexadecimal)
-{
-    std::string text = formatAddress(operand.address, hexadecimal ? AddressNotation::Hexadecimal
-                                                                  : AddressNotation::Decimal);
-    if (operand.bit >= 0) {
-        static constexpr char kHexDigits[] = "0123456789ABCDEF";
-        text += '.';
-        text += kHexDigits[operand.bit & kBitMask];
-    }
-    return text;
-}
-
 } // namespace atelion

@@ -65,8 +65,5 @@ ShiftPlan planAddressShift(const PageStore &store, const AddressLimits &limits,
 // Writes the changes of a plan without refusals; a plan with refusals changes nothing.
 void applyAddressShift(PageStore &store, const ShiftPlan &plan);
 
-// "D100" or "M20.F" style text of an operand: decimal, hexadecimal (3 digits) on a
-// hexadecimal-numbered bit device, the bit as one hexadecimal digit.
-std::string shiftOperandText(const ShiftOperand &operand, bool hexadecimal);
 
 } // namespace atelion

@@ -211,15 +211,13 @@ void TAddressShiftFrm::replan()
 void TAddressShiftFrm::addRow(const ShiftChange &change, bool refused)
 {
     const OperandDevice &device = m_devices[m_device->currentIndex()];
-    const bool hex = notationOf(device) == AddressNotation::Hexadecimal;
-    const QString name = fromGbk(device.name);
     auto *row = new QTreeWidgetItem(m_list);
     row->setText(0, fromGbk(m_store.pageAttr(change.organ.page, attr::Number)));
     row->setText(
         1, QStringLiteral("%1 %2").arg(change.organ.slot).arg(uiText(organTypeNames(change.type))));
-    row->setText(2, name + QString::fromStdString(shiftOperandText(change.from, hex)));
+    row->setText(2, fromGbk(operandText(device, change.from.address, change.from.bit)));
     row->setText(3, refused ? uiText("超出范围", "out of range")
-                            : name + QString::fromStdString(shiftOperandText(change.to, hex)));
+                            : fromGbk(operandText(device, change.to.address, change.to.bit)));
     if (refused) {
         for (int column = 0; column < m_list->columnCount(); ++column) {
             row->setForeground(column, QColor(kRefusedColour));

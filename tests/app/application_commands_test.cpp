@@ -390,19 +390,7 @@ TEST_F(ApplicationCommandsTest, anImageOverTheLimitShowsTheBuildBoxThenCompileFa
 {
     saveProject();
     for (int page = 1; page <= 20; ++page) {
-        changePage(page, [&](PageStore &s) {
-            if (!s.IsPageUsed(page)) {
-                s.InitPage(page, "Full");
-            }
-            for (int slot = 0; slot < kFirstPoolSlot; ++slot) {
-                s.set(page, col::OrganType, slot, static_cast<std::uint8_t>(organ::Text));
-                s.set(page, col::OrganLeft, slot, std::uint16_t{10});
-                s.set(page, col::OrganTop, slot, std::uint16_t{10});
-                s.set(page, col::OrganWidth, slot, std::uint16_t{40});
-                s.set(page, col::OrganHeight, slot, std::uint16_t{20});
-                s.setText(page, col::OrganText1, slot, std::string(50, 'x'));
-            }
-        });
+        fillPageWithTexts(page);
     }
     recordDialogs();
     for (const CompilingCommand &c : kCompilingCommands) {

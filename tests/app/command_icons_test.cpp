@@ -34,7 +34,7 @@ bool hasInk(const QImage &image)
 
 bool isCommand(const char *name)
 {
-    for (const CommandSpec &c : commandTable()) {
+    for (const CommandEntry &c : commandTable()) {
         if (std::strcmp(c.name, name) == 0) {
             return true;
         }
@@ -130,7 +130,7 @@ TEST(CommandIcons, UsualActionsFollowTheThemeAndEditorToolsHaveTheirOwnDrawing)
 // without a drawing.
 TEST(CommandIcons, EveryToolbarButtonHasItsOwnDrawing)
 {
-    for (const ToolBarSpec &bar : toolBarTable()) {
+    for (const ToolBarEntry &bar : toolBarTable()) {
         for (const char *item : bar.items) {
             const bool textButton = std::strcmp(item, "BitOffButton") == 0 ||
                                     std::strcmp(item, "BitOnButton") == 0; // "OFF" and "ON"

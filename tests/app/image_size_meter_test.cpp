@@ -47,23 +47,6 @@ protected:
             .arg(QString::fromUtf8(word), QString::number(bytes / 1024.0, 'f', 1))
             .arg(bytes * 100 / kMaxImageSize);
     }
-    // A page full of text organs with long texts.
-    void fillPage(int page)
-    {
-        changePage(page, [&](PageStore &s) {
-            if (!s.IsPageUsed(page)) {
-                s.InitPage(page, "Full");
-            }
-            for (int slot = 0; slot < kFirstPoolSlot; ++slot) {
-                s.set(page, col::OrganType, slot, static_cast<std::uint8_t>(organ::Text));
-                s.set(page, col::OrganLeft, slot, std::uint16_t{10});
-                s.set(page, col::OrganTop, slot, std::uint16_t{10});
-                s.set(page, col::OrganWidth, slot, std::uint16_t{40});
-                s.set(page, col::OrganHeight, slot, std::uint16_t{20});
-                s.setText(page, col::OrganText1, slot, std::string(50, 'x'));
-            }
-        });
-    }
 
     // The editor pauses: the idle timer runs out and the meter measures.
     void waitForIdle() const
@@ -89,7 +72,7 @@ TEST_F(ImageSizeMeterTest, followsEditsOnceIdleAndTurnsRedNearTheLimit)
 
     // Enough full pages to pass nine tenths of the limit.
     for (int page = 1; page <= kFullPages; ++page) {
-        fillPage(page);
+        fillPageWithTexts(page);
         EXPECT_TRUE(meter->idleTimer()->isActive()) << "an edit restarts the idle timer";
     }
     ASSERT_GT(compiledSize() * 10, kMaxImageSize * 9);
@@ -126,7 +109,7 @@ TEST_F(ImageSizeMeterTest, undoneEditIsMeasuredAgain)
 {
     meter->recompute();
     const QString empty = meter->text();
-    fillPage(1);
+    fillPageWithTexts(1);
     meter->recompute();
     EXPECT_NE(meter->text(), empty);
     window->action("UndoItem")->trigger();

@@ -6,6 +6,7 @@
 #include "app/page_commands.h"
 #include "app/parameter_commands.h"
 #include "app/view_commands.h"
+#include "organs/organ_types.h"
 #include "params/ui/system_set_dialog.h"
 #include "platform/temp_dir.h"
 #include "tests/support/answered_dialogs.h"
@@ -74,6 +75,23 @@ protected:
     {
         changePage(
             page, [&](PageStore &s) { s.InitPage(page, name); }, page_change::Created);
+    }
+    // A page full of text organs with long texts: a few of them carry an image past its limit.
+    void fillPageWithTexts(int page)
+    {
+        changePage(page, [&](PageStore &s) {
+            if (!s.IsPageUsed(page)) {
+                s.InitPage(page, "Full");
+            }
+            for (int slot = 0; slot < kFirstPoolSlot; ++slot) {
+                s.set(page, col::OrganType, slot, static_cast<std::uint8_t>(organ::Text));
+                s.set(page, col::OrganLeft, slot, std::uint16_t{10});
+                s.set(page, col::OrganTop, slot, std::uint16_t{10});
+                s.set(page, col::OrganWidth, slot, std::uint16_t{40});
+                s.set(page, col::OrganHeight, slot, std::uint16_t{20});
+                s.setText(page, col::OrganText1, slot, std::string(50, 'x'));
+            }
+        });
     }
     void removePage(int page)
     {

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace atelion::test {
 namespace {
@@ -25,6 +27,16 @@ protected:
             messages.push_back(r);
             return r.icon == MessageIcon::Question ? answer : MessageAnswer::Ok;
         });
+    }
+
+    // Starts the update, holds the session where `when` says and presses Cancel there.
+    void cancelWhere(std::function<bool()> when)
+    {
+        gate.holdWhen = std::move(when);
+        form.show();
+        form.startUpdate();
+        ASSERT_TRUE(waitFor([this] { return gate.held(); }));
+        form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
     }
 
     BootloaderEmulator &boot = emulator;
@@ -78,12 +90,8 @@ TEST_F(FirmwareFormTest, aSilentPanelFailsThreeTimesThenStops)
 TEST_F(FirmwareFormTest, cancelWhileWritingStopsAndClosesThePort)
 {
     const int descriptors = terminalDescriptorCount();
-    gate.holdWhen = [this] { return boot.writes == 20; };
     answerQuestionsWith(MessageAnswer::Yes);
-    form.show();
-    form.startUpdate();
-    ASSERT_TRUE(waitFor([this] { return gate.held(); }));
-    form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    cancelWhere([this] { return boot.writes == 20; });
     EXPECT_FALSE(form.isVisible());
     gate.release();
     ASSERT_TRUE(ended());
@@ -138,11 +146,7 @@ TEST_F(FirmwareFormTest, cancelDuringTheFlashAsksFirstAndThenSaysHowToRecover)
 
 TEST_F(FirmwareFormTest, endingBeforeTheEraseNeedsNoQuestionAndNoRecovery)
 {
-    gate.holdWhen = [this] { return boot.initsSeen == 1 && boot.eraseLists.empty(); };
-    form.show();
-    form.startUpdate();
-    ASSERT_TRUE(waitFor([this] { return gate.held(); }));
-    form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    cancelWhere([this] { return boot.initsSeen == 1 && boot.eraseLists.empty(); });
     EXPECT_FALSE(form.isVisible());
     gate.release();
     ASSERT_TRUE(ended());

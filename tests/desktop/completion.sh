@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The bash completion of atelion-cli, driven the way bash drives it: COMP_WORDS and COMP_CWORD
-# set, the function called, COMPREPLY read.
+# The bash completion of atelion-cli: a table of typed lines and the completions offered.
 # Usage: completion.sh COMPLETION_SCRIPT CLI WORKDIR
 set -u
 script=$1 cli=$2 work=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+completion_function=_atelion_cli
+# shellcheck source=tests/desktop/completion_driver.sh
+source "$(dirname "$0")/completion_driver.sh"
 shopt -s extglob
 
 rm -rf "$work" && mkdir -p "$work/sub" && cd "$work" || exit 1
@@ -15,24 +15,7 @@ PATH=$work/bin:$PATH
 # shellcheck source=/dev/null
 source "$script"
 
-# complete LINE: the words of LINE, the last one being completed ("" after a trailing blank).
-complete_line() {
-  read -ra COMP_WORDS <<<"$1"
-  [[ $1 == *" " ]] && COMP_WORDS+=("")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _atelion_cli 2>/dev/null
-  printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
-}
-
-# line | expected completions (sorted, blank-separated)
-while IFS='|' read -r line expected; do
-  line=${line%"${line##*[! ]}"} # trailing blanks of the table column, not of the line
-  line=${line//_/ }             # "_" in the table stands for the blank that ends a word
-  expected=$(sed 's/^ *//; s/ *$//' <<<"$expected")
-  got=$(complete_line "$line")
-  [ "$got" = "$expected" ] || fail "\"$line\": got \"$got\", expected \"$expected\""
-done <<'TABLE'
+check_table <<'TABLE'
 atelion-cli do                    | download
 atelion-cli c                     | check compile
 atelion-cli download --p          | --port

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The bash completion of atelion-sim, driven the way bash drives it: COMP_WORDS and COMP_CWORD
-# set, the function called, COMPREPLY read.
+# The bash completion of atelion-sim: a table of typed lines and the completions offered.
 # Usage: sim_completion.sh COMPLETION_SCRIPT SIM WORKDIR
 set -u
 script=$1 sim=$2 work=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+completion_function=_atelion_sim
+# shellcheck source=tests/desktop/completion_driver.sh
+source "$(dirname "$0")/completion_driver.sh"
 
 rm -rf "$work" && mkdir -p "$work/sub" && cd "$work" || exit 1
 touch image.bin other.bin shot.png notes.txt
@@ -15,23 +15,7 @@ PATH=$work/bin:$PATH
 # shellcheck source=/dev/null
 source "$script"
 
-complete_line() {
-  read -ra COMP_WORDS <<<"$1"
-  [[ $1 == *" " ]] && COMP_WORDS+=("")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _atelion_sim 2>/dev/null
-  printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
-}
-
-# line | expected completions (sorted, blank-separated); "_" ends a word.
-while IFS='|' read -r line expected; do
-  line=${line%"${line##*[! ]}"}
-  line=${line//_/ }
-  expected=$(sed 's/^ *//; s/ *$//' <<<"$expected")
-  got=$(complete_line "$line")
-  [ "$got" = "$expected" ] || fail "\"$line\": got \"$got\", expected \"$expected\""
-done <<'TABLE'
+check_table <<'TABLE'
 atelion-sim_                         | bin image.bin other.bin sub
 atelion-sim image.bin --sn           | --snapshot
 atelion-sim image.bin --snapshot_    | bin shot.png sub

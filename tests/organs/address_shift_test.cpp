@@ -2,6 +2,7 @@
 // inside a word), the organs that are and are not touched, and a shift refused whole when one
 // organ would leave its device's range.
 #include "organs/address_shift.h"
+#include "organs/organ_operand.h"
 #include "organs/organ_types.h"
 
 #include <gtest/gtest.h>
@@ -223,11 +224,15 @@ TEST(AddressShift, pagesOutsideTheRangeAreLeftAlone)
     }
 }
 
+// The shift lists its operands as the engineer writes them, in the device's notation.
 TEST(AddressShift, operandTexts)
 {
-    EXPECT_EQ(shiftOperandText({100, -1}, false), "100");
-    EXPECT_EQ(shiftOperandText({21, 15}, false), "21.F");
-    EXPECT_EQ(shiftOperandText({0x1A, -1}, true), "01A");
+    const OperandDevice word{"D", 9999, 0, AddressNotation::Decimal};
+    const OperandDevice bitInWord{"W", 500, 15, AddressNotation::Decimal};
+    const OperandDevice hex{"X", 0xFFF, -1, AddressNotation::Hexadecimal};
+    EXPECT_EQ(operandText(word, 100, 0), "D100");
+    EXPECT_EQ(operandText(bitInWord, 21, 15), "W21.F");
+    EXPECT_EQ(operandText(hex, 0x1A, 0), "X01A");
 }
 
 } // namespace
