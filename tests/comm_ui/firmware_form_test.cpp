@@ -36,6 +36,9 @@ protected:
         form.show();
         form.startUpdate();
         ASSERT_TRUE(waitFor([this] { return gate.held(); }));
+        // The window learns how far the session got from its queued reports; the session waits
+        // at the gate, so one pass of the event loop delivers all of them.
+        QCoreApplication::processEvents();
         form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
     }
 
@@ -126,6 +129,7 @@ TEST_F(FirmwareFormTest, cancelDuringTheFlashAsksFirstAndThenSaysHowToRecover)
         form.show();
         form.startUpdate();
         ASSERT_TRUE(waitFor([&gated] { return gated.held(); }));
+        QCoreApplication::processEvents(); // the reports the session sent before the gate
         form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].icon, MessageIcon::Question);

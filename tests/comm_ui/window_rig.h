@@ -31,6 +31,11 @@ class GatedClock final : public Clock
 {
 public:
     explicit GatedClock(EmulatedClock &inner) : m_inner(inner) {}
+    // A test that stops on a failed check must not leave the session waiting at the gate: the
+    // window's end would wait for it for ever.
+    ~GatedClock() override { release(); }
+    GatedClock(const GatedClock &) = delete;
+    GatedClock &operator=(const GatedClock &) = delete;
     std::function<bool()> holdWhen;
 
     Duration now() override { return m_inner.now(); }
@@ -44,12 +49,18 @@ public:
         }
     }
     bool held() const { return m_held; }
-    void release() { m_release.release(); }
+    void release()
+    {
+        if (m_held && !m_released.exchange(true)) {
+            m_release.release();
+        }
+    }
 
 private:
     EmulatedClock &m_inner;
     bool m_used = false;
     std::atomic<bool> m_held{false};
+    std::atomic<bool> m_released{false};
     std::binary_semaphore m_release{0};
 };
 
